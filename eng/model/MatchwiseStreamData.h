@@ -123,6 +123,10 @@ public:
     void AddStream(IHeatIntegrationStream* stream);
     // Removes every record that involves the stream.
     void RemoveStream(const IHeatIntegrationStream* stream);
+    // A stream made a utility or a process stream pairs as one of its new kind: with every
+    // stream of the other side but, as a utility, with no utility. The pairs it keeps keep
+    // their records (a cost model given to a match of it); a pair of two utilities goes.
+    void ChangeKindOf(IHeatIntegrationStream* stream);
     // The record of the pair (made real), or null when the streams do not pair.
     MatchwiseStreamData* FindMatch(const IHeatIntegrationStream* hot, const IHeatIntegrationStream* cold) const;
     bool HasMatch(const IHeatIntegrationStream* hot, const IHeatIntegrationStream* cold) const;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <unordered_map>
 
 namespace {
@@ -323,6 +324,22 @@ void MatchwiseStreamDataList::AddStream(IHeatIntegrationStream* stream) {
         }
     }
     e.TakeSide(side, clock);
+}
+
+void MatchwiseStreamDataList::ChangeKindOf(IHeatIntegrationStream* stream) {
+    if (!stream || EntryOf(stream) < 0) return AddStream(stream);
+    // The records of its pairs, by their streams: made again, the pairs that remain take them.
+    std::vector<std::unique_ptr<MatchwiseStreamData>> kept;
+    for (const MatchwiseStreamData* record : m_realOrder)
+        if (record->GetHotStream() == stream || record->GetColdStream() == stream) {
+            kept.push_back(std::make_unique<MatchwiseStreamData>(record->GetHotStream(), record->GetColdStream()));
+            kept.back()->TakeValuesOf(*record);
+        }
+    RemoveStream(stream);
+    AddStream(stream);
+    for (const auto& record : kept)
+        if (HasMatch(record->GetHotStream(), record->GetColdStream()))
+            FindMatch(record->GetHotStream(), record->GetColdStream())->TakeValuesOf(*record);
 }
 
 void MatchwiseStreamDataList::RemoveStream(const IHeatIntegrationStream* stream) {

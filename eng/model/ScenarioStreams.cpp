@@ -249,10 +249,13 @@ int CPIScenario::RenameStream(const CPString& oldName, const CPString& newName) 
     // A utility renamed to a default utility's name takes that utility's ends and cost; one of
     // the other side is refused before anything is renamed.
     if (utility && defaultOfOtherSide(GetActiveManager(), *stream, newName.c_str())) return 0;
+    // One recalculation for the new name and the default utility's values it brings.
+    SuspendCalculations();
     stream->SetName(newName);
     // The designs rename their ends first, so that the new ends reach the units on them.
     RenameHeldStream(*stream, previous, newName);
     if (utility) ApplyDefaultUtility(*stream);
+    ResumeCalculations(true);
     return 1;
 }
 
@@ -265,6 +268,11 @@ void CPIScenario::RenameHeldStream(CPIHeatIntegrationStream&, const CPString& pr
     // The units target's sub-networks name their streams: they follow at once, not at the next
     // units recalculation.
     if (m_pUnitsTarget) m_pUnitsTarget->RenameStream(previous, newName);
+    // The models read the plant with its streams in the order of their names, and among equal
+    // optima the solver's choice follows that order: the targets are worked out again, as the
+    // same streams typed under their new names (or the case read back) give them. Held
+    // calculations are made once, when they are resumed.
+    if (m_nCalculationEnable >= 1) UpdateTargets(nullptr, 35);
 }
 
 int CPIScenario::DeleteStream(const CPString& name) {

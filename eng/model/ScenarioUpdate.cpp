@@ -316,6 +316,9 @@ void CPIScenario::NotifyChange(int code, const CPString& text, void* data) {
         // Its side lists are those of its new kind now.
         for (StreamList* list : {&m_processHot, &m_processCold, &m_utilityHot, &m_utilityCold}) list->Remove(stream);
         UpdateSideLists(*stream, 2);
+        // So are its matches: a utility is no match of another utility, and a stream made a
+        // process stream again meets the utilities of the other side.
+        if (m_pMatches) m_pMatches->ChangeKindOf(stream);
         m_pLastChangeSource = stream;
         // Its segments are made again for its new kind (a utility's ends are placed, a process
         // stream's are its own), and the targets and designs follow at once, as for any edit.

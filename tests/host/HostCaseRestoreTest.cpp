@@ -113,6 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MadeInASession{"CloneWithoutAStreamOfAForbiddenMatch",
                                      "targets " + ExamplePath("four-streams.csv") + " --forbid H1:C1", "MADE", " --open case",
                                      kCloneOfBase + "cmd ObjectSelectionToggledOnDataEnum 1002\ncmd clone\n"},
+                      // A stream renamed past another in the order of names (H1 to H9): the
+                      // targets are those the case reads back.
+                      MadeInASession{"StreamOfAForbiddenMatchRenamed",
+                                     "targets " + ExamplePath("four-streams.csv") + " --forbid H1:C1 --forbid H2:C2", "MADE",
+                                     "", "settext StrName.401.0 H9\n"},
                       MadeInASession{"CloneWithTheForbiddenMatchesUnticked",
                                      "targets " + ExamplePath("four-streams.csv") + " --forbid H1:C1", "MADE", " --open case",
                                      kCloneOfBase + "cmd ObjectSelectionToggledOnDataEnum 3\ncmd clone\n"}),

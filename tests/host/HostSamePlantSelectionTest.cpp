@@ -211,6 +211,15 @@ const std::vector<Selection>& Selections() {
          "get Switch.1200.[].[]\nget Area.200\n",
          {"get Switch.1200.[].[]\n  value 0\n  value 0\n", "set TargetMethod.450 0\n  result 1\n",
           "get Switch.1200.[].[]\n  value 0 0\n  value 0 0\n", "get Area.200\n  value 253.29"}},
+        // H1 made a utility, the case saved and reopened, and H1 made a process stream again:
+        // it meets the cooling water as the same streams typed fresh do (H2, C1, C2, H1 with
+        // H2-C2 forbidden: 252.60 m2), as it does without the reopen between.
+        {"ForbiddenPairsStreamSwitchedBackAfterAReopen",
+         ForbiddenPairsCase(),
+         "set RowPos.105 0\ncmd SwitchProcessToUtil\n",
+         "open HIDesignViewerProject.200.0\nopen HIDesignViewerScenario.200.0\nset RowPos.106 2\ncmd SwitchUtilToProcess\n"
+         "get Area.200\n",
+         {"get Area.200\n  value 252.602"}},
         // With H1 and C1 forbidden to match on shell-and-tube exchangers, the scenario viewer shows
         // the countercurrent area `targets` prints beside the shell-and-tube one, after a reopen too.
         {"ForbiddenMatchShowsTheCountercurrentArea",

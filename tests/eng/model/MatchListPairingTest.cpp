@@ -23,6 +23,7 @@ public:
     int GetStreamKind() const override { return m_utility ? 1 : 0; }
     const CPString& GetName() const override { return m_name; }
     void SetSide(int side) { m_side = side; }
+    void SwitchKind() { m_utility = !m_utility; }
 
 private:
     CPString m_name;
@@ -61,10 +62,12 @@ struct MatchListPairingCase {
     // Removed streams come back (the same objects, as a stream deleted and another made at its
     // address would).
     bool returns = false;
+    // Streams made utilities or process streams: each pairs as one of its new kind, last.
+    bool kindChanges = false;
 };
 void PrintTo(const MatchListPairingCase& c, std::ostream* os) {
     *os << "seed " << c.seed << ", " << c.steps << " steps" << (c.sideChanges ? ", side changes" : "")
-        << (c.removals ? ", removals" : "") << (c.returns ? ", returns" : "");
+        << (c.removals ? ", removals" : "") << (c.returns ? ", returns" : "") << (c.kindChanges ? ", kind changes" : "");
 }
 
 class MatchListPairing : public ::testing::TestWithParam<MatchListPairingCase> {};
@@ -104,6 +107,12 @@ TEST_P(MatchListPairing, AnswersAsTheListOfEveryPair) {
             dictionary.AddKeyString(s->GetName(), item(s));
             alive.push_back(s);
             list.AddStream(s);
+            expected.Add(s);
+        } else if (c.kindChanges && what == 4 && !alive.empty()) {
+            SidedStream* s = alive[rng() % alive.size()];
+            s->SwitchKind();
+            list.ChangeKindOf(s);
+            expected.Remove(s);
             expected.Add(s);
         } else if (c.sideChanges && what <= 2 && !alive.empty()) {
             SidedStream* s = alive[rng() % alive.size()];
@@ -148,7 +157,9 @@ INSTANTIATE_TEST_SUITE_P(Histories, MatchListPairing,
                                            MatchListPairingCase{4, 120, true, true},
                                            MatchListPairingCase{5, 120, true, true},
                                            MatchListPairingCase{6, 160, false, true, true},
-                                           MatchListPairingCase{7, 300, true, true, true}));
+                                           MatchListPairingCase{7, 300, true, true, true},
+                                           MatchListPairingCase{8, 200, false, true, true, true},
+                                           MatchListPairingCase{9, 300, true, true, true, true}));
 
 // A distribution lays values on every pair without making it a record; a record made afterwards
 // and the sums per model answer what laying the values on each record would have.
