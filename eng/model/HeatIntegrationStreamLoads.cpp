@@ -89,6 +89,11 @@ double CPIHeatIntegrationStream::GetOwnHeatLoad(int mode) const {
 }
 
 std::int32_t CPIHeatIntegrationStream::StoredLoadFlag(int mode) const {
+    // A process stream's targeting load that its segments give as it stands is in step whether
+    // or not it was read since the last change: the case holds one flag for both, the one a
+    // reopened case, having read the load, writes again.
+    if (m_nKind != KindUtility && mode == 0 && !m_bLoadInStep[0] && DesignList() && !DesignList()->empty())
+        return std::fabs(SegmentLoadSum(0)) == m_dCachedHeatLoad[0] ? 1 : 0;
     if (m_nKind != KindUtility || (mode != 0 && mode != 1)) return m_bLoadInStep[mode == 1 ? 1 : 0];
     if (!DesignList() || DesignList()->empty()) return 0;
     return std::fabs(SegmentLoadSum(mode)) == m_dCachedHeatLoad[mode] ? 1 : 0;

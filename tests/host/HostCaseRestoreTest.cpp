@@ -113,6 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MadeInASession{"CloneWithoutAStreamOfAForbiddenMatch",
                                      "targets " + ExamplePath("four-streams.csv") + " --forbid H1:C1", "MADE", " --open case",
                                      kCloneOfBase + "cmd ObjectSelectionToggledOnDataEnum 1002\ncmd clone\n"},
+                      // A stream typed into the spare row (H3, 100 to 40 C at 1 kW/C).
+                      MadeInASession{"StreamTyped", "", ExamplePath("four-streams.csv"), "",
+                                     "settext StrName.401.4 H3\nset Temperature.402.4 100\nset Temperature.403.4 40\n"
+                                     "set HeatCapacityFlow.404.4 1\n"},
                       // A stream renamed past another in the order of names (H1 to H9): the
                       // targets are those the case reads back.
                       MadeInASession{"StreamOfAForbiddenMatchRenamed",

@@ -109,10 +109,15 @@ TEST_P(MatchListPairing, AnswersAsTheListOfEveryPair) {
             list.AddStream(s);
             expected.Add(s);
         } else if (c.kindChanges && what == 4 && !alive.empty()) {
+            // Its pairs are made again as those of a stream that arrives, last (and the list
+            // knows the streams in the order they came): in the list of every pair the stream
+            // is taken out and put back.
             SidedStream* s = alive[rng() % alive.size()];
             s->SwitchKind();
             list.ChangeKindOf(s);
             expected.Remove(s);
+            dictionary.RemoveKeyString(s->GetName());
+            dictionary.AddKeyString(s->GetName(), item(s));
             expected.Add(s);
         } else if (c.sideChanges && what <= 2 && !alive.empty()) {
             SidedStream* s = alive[rng() % alive.size()];

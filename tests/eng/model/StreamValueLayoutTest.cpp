@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LayoutCase{"New", [](FakeStreamOwner& o) { return o.Add("New"); }, 1933, 0x12E9534Cu},
                       LayoutCase{"TableRow", TableRow, 1934, 0xCA3573FDu}, LayoutCase{"Edited", Edited, 2814, 0x155567F8u},
                       LayoutCase{"RawCurves", RawCurves, 2854, 0x15CB6A35u}, LayoutCase{"Copied", Copied, 2812, 0x4BABFFA4u},
-                      LayoutCase{"LockedFromFile", LockedFromFile, 2445, 0xC8CF9A50u}),
+                      LayoutCase{"LockedFromFile", LockedFromFile, 2445, 0x419D9EE0u}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 // A file's tree may hold what the set has no use for: a name and a sub-value on an entry, a node
