@@ -177,19 +177,43 @@ TEST_F(HostOperationKeeps, UnlockGivesTheDesignsEndsBack) {
     expectNear({240, 150, 80, 90, 30}, ScriptValues(run.out, 5), 0.01, run.out);
 }
 
-// The lock freezes the exchangers' sizes: an area (one of 0, 0.5 or 40 m2) or the coefficient
-// switch typed before ModifyOperation is refused and E100 keeps its 240 kW; after it, an area
-// of 200 m2 is taken.
+// The lock freezes the exchangers' sizes: an area (one of 0, 0.5 or 40 m2) typed before
+// ModifyOperation is refused and E100 keeps its 240 kW; after it, an area of 200 m2 is taken. The
+// switches that would give E100's area or shells up to be worked out from a coefficient (the
+// user's or the simulator's overall coefficient, the exchanger view's shells in series or in
+// parallel) stay refused after it too: E100 would be left with no area to rate (no duty), or no
+// shell (a case that cannot be saved).
 TEST_F(HostOperationKeeps, SizesOfALockedNetworkChangeOnlyAfterModifyOperation) {
-    for (const char* cell : {"Area.302.0 0", "Area.302.0 0.5", "Area.302.0 40", "Switch.600.0 0", "Switch.600.0 1"}) {
-        const std::string address = std::string(cell).substr(0, std::string(cell).find(' '));
-        const HostRun run = View("cmd LockOperation\nstatus " + address + "\nexpect ReadOnlyCell\nset " + cell +
-                                 "\nget HeatFlow.304.[]\ncmd ModifyOperation\nstatus " + address + "\n");
+    const std::string exchangerView = "set Index.414 1\nset Index.415 0\nopen HeatExchangerViewObject.400\n";
+    const struct Row {
+        const char* cell;
+        bool opened;  // by ModifyOperation
+        std::string view = "", back = "";
+    } rows[] = {
+        {"Area.302.0 0", true},
+        {"Area.302.0 0.5", true},
+        {"Area.302.0 40", true},
+        {"Switch.600.0 0", false},
+        {"Switch.600.0 1", false},
+        {"Switch.599.0 0", false},
+        {"Switch.701 1", false, exchangerView, "open MyOwnerObject\n"},
+        {"Switch.702 1", false, exchangerView, "open MyOwnerObject\n"},
+    };
+    for (const Row& row : rows) {
+        const std::string cell = row.cell, address = cell.substr(0, cell.find(' '));
+        const std::string before = "cmd LockOperation\n" + row.view + "status " + address + "\nexpect ReadOnlyCell\n";
+        const std::string steps = before + "set " + cell + "\n" + row.back + "get HeatFlow.304.[]\ncmd ModifyOperation\n" +
+                                  row.view;
+        const HostRun run = View(steps + "status " + address + "\n");
         ASSERT_EQ(0, run.exitCode) << cell << run.out;
-        EXPECT_TRUE(has(run.out, "2: status " + address + "\n  read-only\n")) << run.out;
-        EXPECT_TRUE(has(run.out, "4: set " + std::string(cell) + "\n  result 0\n")) << run.out;
-        expectNear({240, 150, 80, 90, 30}, ScriptValues(run.out, 5), 0.01, run.out);
-        EXPECT_TRUE(has(run.out, "7: status " + address + "\n  editable\n")) << run.out;
+        const auto lines = [](const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); };
+        const int set = lines(before) + 1, status = set - 2, get = set + lines(row.back) + 1;
+        EXPECT_TRUE(has(run.out, std::to_string(status) + ": status " + address + "\n  read-only\n")) << run.out;
+        EXPECT_TRUE(has(run.out, std::to_string(set) + ": set " + cell + "\n  result 0\n")) << run.out;
+        expectNear({240, 150, 80, 90, 30}, ScriptValues(run.out, get), 0.01, run.out);
+        EXPECT_TRUE(has(run.out, std::to_string(lines(steps) + 1) + ": status " + address + "\n  " +
+                                     (row.opened ? "editable" : "read-only") + "\n"))
+            << cell << run.out;
     }
     const HostRun modified = View("cmd LockOperation\ncmd ModifyOperation\nset Area.302.0 200\nget HeatFlow.304.[]\n");
     ASSERT_EQ(0, modified.exitCode) << modified.out;
