@@ -415,6 +415,9 @@ TEST_F(HostOperationKeeps, AScheduleFollowsThePlantUnderIt) {
          {240, 150, 80, 90, 30}, "Converged", {240, c1, 253 - c1, 90, 180 - c1}},
         {"product priced", "open MyOwnerObject\nset PricePerMass.105.2 0.01\nopen HIDesignViewerDesign.200.0\n",
          {240, 150, 80, 90, 30}, "Converged", {240, c1, 253 - c1, 90, 180 - c1}},
+        // The hours the plant operates cost the utilities the what-if's costs were worked at.
+        {"hours changed", "open MyOwnerObject\nset hours_of_operation.300 4000\nopen HIDesignViewerDesign.200.0\n",
+         {240, 150, 80, 90, 30}, "Converged", {240, c1, 253 - c1, 90, 180 - c1}},
     };
     const std::string schedule = "cmd AddScheduleToDesign\nset ExtraData.587 6\nsettext HXSelection.389 C1\n"
                                  "cmd AddEventToSchedule\nset ExtraData.358 0.55\ncmd ExecuteSchedule\n";
@@ -510,13 +513,20 @@ TEST_F(HostOperationKeeps, EveryRunKeepsTheBalances) {
 // fouling (90 C at t0), then E100 sized to 150 m2: by effectiveness-NTU at UA 15 kW/C, 88.21 C.
 // Study-1 with E100 out of service at t2 and t3 (170 C there), then that last cleaning deleted:
 // 90 C again. The default study made before a reconciliation to H1 leaving E100 at 95 C: t0 (no
-// fouling yet) runs on the fitted coefficient, 95 C.
+// fouling yet) runs on the fitted coefficient, 95 C. H1's specific heat typed, a flow change added
+// to Study-1, a product priced: each study figure that stood on them goes.
 TEST_F(HostOperationKeeps, AStudyFollowsThePlantUnderIt) {
     const double t0 = 170.0 - counterCurrentDuty(0.1 * 150.0, 3.0, 4.0, 170.0, 80.0) / 3.0;
     ASSERT_NEAR(88.21, t0, 0.01);
     // H1 at a specific heat of 3 (4.5 kW/C) through E100's frozen UA.
     const double heavier = 170.0 - counterCurrentDuty(240.0 / (20.0 / std::log(3.0)), 4.5, 4.0, 170.0, 80.0) / 4.5;
     ASSERT_NEAR(106.06, heavier, 0.01);
+    // Study-1's H1 at 1.8 kg/s (3.6 kW/C) from t3, through E100 clean again at t4.
+    const double faster = 170.0 - counterCurrentDuty(240.0 / (20.0 / std::log(3.0)), 3.6, 4.0, 170.0, 80.0) / 3.6;
+    ASSERT_NEAR(96.60, faster, 0.01);
+    // The profit index of a year at the locked point: no product priced, 80 kW of steam at 0.009
+    // and 120 kW of cooling water at 0.0007648416 per kWh; then C1 sold at 0.01 per kg (0.5 kg/s).
+    const double costs = (80.0 * 0.009 + 120.0 * 0.0007648416) * 8760.0, sold = 0.01 * 0.5 * 3600.0 * 8760.0;
     const std::string series = "set Enum.380 1\nset Enum.381 0\n";
     const std::string defaultNode = "open TrendNodeViewObject.300\nopen StudyNodeView.300.0\n" + series;
     const struct Row {
@@ -549,6 +559,17 @@ TEST_F(HostOperationKeeps, AStudyFollowsThePlantUnderIt) {
                                   "cmd ExecTrend\n" + series,
          "open Viewable.300.0\ncmd RemoveEventFromStudy\nopen MyOwnerObject\nopen StudyNodeView.300.1\n" + series,
          "Temperature.450.1.2", 170.0, 90.0},
+        {"flow change added",
+         std::string(kStudyOne) + "set Enum.500 1\nset Enum.400 0\nset Enum.391 2\nset Enum.392 4\ncmd AddEventToStudy\n"
+                                  "cmd ExecTrend\n" + series,
+         "set Enum.500 2\nset Enum.401 0\nset Enum.393 3\nset MassFlow.395 1.8\ncmd AddEventToStudy\n" + series,
+         "Temperature.450.1.4", 90.0, faster},
+        {"product priced",
+         "cmd LockOperation\ncmd OpenTrendAnalysisView\nopen @last\nset Switch.361.0 1\ncmd SetSelectedList\n"
+         "cmd ExecuteTrendAnalysis\n" + defaultNode,
+         "open MyOwnerObject\nopen MyOwnerObject\nopen MyOwnerObject\nopen MyOwnerObject\nset PricePerMass.105.2 0.01\n"
+         "open HIDesignViewerDesign.200.0\nopen TrendAnalysisView.200.1\n" + defaultNode,
+         "Cost.452.1", -costs, sold - costs},
     };
     for (const Row& row : rows) {
         const std::string read = std::string("get ") + row.outlet + "\n";
