@@ -177,19 +177,43 @@ TEST_F(HostOperationKeeps, UnlockGivesTheDesignsEndsBack) {
     expectNear({240, 150, 80, 90, 30}, ScriptValues(run.out, 5), 0.01, run.out);
 }
 
-// The lock freezes the exchangers' sizes: an area (one of 0, 0.5 or 40 m2) or the coefficient
-// switch typed before ModifyOperation is refused and E100 keeps its 240 kW; after it, an area
-// of 200 m2 is taken.
+// The lock freezes the exchangers' sizes: an area (one of 0, 0.5 or 40 m2) typed before
+// ModifyOperation is refused and E100 keeps its 240 kW; after it, an area of 200 m2 is taken. The
+// switches that would give E100's area or shells up to be worked out from a coefficient (the
+// user's or the simulator's overall coefficient, the exchanger view's shells in series or in
+// parallel) stay refused after it too: E100 would be left with no area to rate (no duty), or no
+// shell (a case that cannot be saved).
 TEST_F(HostOperationKeeps, SizesOfALockedNetworkChangeOnlyAfterModifyOperation) {
-    for (const char* cell : {"Area.302.0 0", "Area.302.0 0.5", "Area.302.0 40", "Switch.600.0 0", "Switch.600.0 1"}) {
-        const std::string address = std::string(cell).substr(0, std::string(cell).find(' '));
-        const HostRun run = View("cmd LockOperation\nstatus " + address + "\nexpect ReadOnlyCell\nset " + cell +
-                                 "\nget HeatFlow.304.[]\ncmd ModifyOperation\nstatus " + address + "\n");
+    const std::string exchangerView = "set Index.414 1\nset Index.415 0\nopen HeatExchangerViewObject.400\n";
+    const struct Row {
+        const char* cell;
+        bool opened;  // by ModifyOperation
+        std::string view = "", back = "";
+    } rows[] = {
+        {"Area.302.0 0", true},
+        {"Area.302.0 0.5", true},
+        {"Area.302.0 40", true},
+        {"Switch.600.0 0", false},
+        {"Switch.600.0 1", false},
+        {"Switch.599.0 0", false},
+        {"Switch.701 1", false, exchangerView, "open MyOwnerObject\n"},
+        {"Switch.702 1", false, exchangerView, "open MyOwnerObject\n"},
+    };
+    for (const Row& row : rows) {
+        const std::string cell = row.cell, address = cell.substr(0, cell.find(' '));
+        const std::string before = "cmd LockOperation\n" + row.view + "status " + address + "\nexpect ReadOnlyCell\n";
+        const std::string steps = before + "set " + cell + "\n" + row.back + "get HeatFlow.304.[]\ncmd ModifyOperation\n" +
+                                  row.view;
+        const HostRun run = View(steps + "status " + address + "\n");
         ASSERT_EQ(0, run.exitCode) << cell << run.out;
-        EXPECT_TRUE(has(run.out, "2: status " + address + "\n  read-only\n")) << run.out;
-        EXPECT_TRUE(has(run.out, "4: set " + std::string(cell) + "\n  result 0\n")) << run.out;
-        expectNear({240, 150, 80, 90, 30}, ScriptValues(run.out, 5), 0.01, run.out);
-        EXPECT_TRUE(has(run.out, "7: status " + address + "\n  editable\n")) << run.out;
+        const auto lines = [](const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); };
+        const int set = lines(before) + 1, status = set - 2, get = set + lines(row.back) + 1;
+        EXPECT_TRUE(has(run.out, std::to_string(status) + ": status " + address + "\n  read-only\n")) << run.out;
+        EXPECT_TRUE(has(run.out, std::to_string(set) + ": set " + cell + "\n  result 0\n")) << run.out;
+        expectNear({240, 150, 80, 90, 30}, ScriptValues(run.out, get), 0.01, run.out);
+        EXPECT_TRUE(has(run.out, std::to_string(lines(steps) + 1) + ": status " + address + "\n  " +
+                                     (row.opened ? "editable" : "read-only") + "\n"))
+            << cell << run.out;
     }
     const HostRun modified = View("cmd LockOperation\ncmd ModifyOperation\nset Area.302.0 200\nget HeatFlow.304.[]\n");
     ASSERT_EQ(0, modified.exitCode) << modified.out;
@@ -354,6 +378,9 @@ TEST_F(HostOperationKeeps, AScheduleFollowsThePlantUnderIt) {
     ASSERT_NEAR(4.67, cooler2, 0.01);
     const double fouled = counterCurrentDuty(0.9 * ua100, 3.0, 4.0, 170.0, 80.0);
     ASSERT_NEAR(235.17, fouled, 0.01);
+    // H1's specific heat 3 (from 2) at its 1.5 kg/s: 4.5 kW/C through E100's frozen UA.
+    const double heavier = counterCurrentDuty(ua100, 4.5, 4.0, 170.0, 80.0);
+    ASSERT_NEAR(287.71, heavier, 0.01);
     struct Row {
         const char* label;
         std::string change;
@@ -361,10 +388,15 @@ TEST_F(HostOperationKeeps, AScheduleFollowsThePlantUnderIt) {
         const char* verdict;
         std::vector<double> again;  // the schedule run again
         double cooler2 = 0.0;       // Cooler2's area at the default point, where worked by hand
+        double h1 = 3.0;            // H1's heat-capacity flow rate after the change, kW/C
     } rows[] = {
         {"stream typed", "open MyOwnerObject\nset Temperature.402.0 180\nopen HIDesignViewerDesign.200.0\n",
          {hot180, 150, 80, 3.0 * 120 - hot180, 30}, "Not converged",
          {hot180, c1, 253 - c1, 3.0 * 120 - hot180, 180 - c1}},
+        // A specific heat is process data too: E100 takes C2 to 151.93 C, past its target.
+        {"specific heat typed", "open MyOwnerObject\nset SpecificHeat.200.0 3\nopen HIDesignViewerDesign.200.0\n",
+         {heavier, 150, 80, 4.5 * 110 - heavier, 30}, "Not converged",
+         {heavier, c1, 253 - c1, 4.5 * 110 - heavier, 180 - c1}, 0.0, 4.5},
         {"sized", "cmd ModifyOperation\nset Area.302.1 50\n", {240, sized, 230 - sized, 90, 180 - sized}, "Converged",
          {240, sizedC1, 253 - sizedC1, 90, 180 - sizedC1}},
         {"reconciled", "set Temperature.602.0 95\nanswer 1\nexpect DutySpecifiedUtilityExchangers\ncmd Reconcile\n",
@@ -383,6 +415,9 @@ TEST_F(HostOperationKeeps, AScheduleFollowsThePlantUnderIt) {
          {240, 150, 80, 90, 30}, "Converged", {240, c1, 253 - c1, 90, 180 - c1}},
         {"product priced", "open MyOwnerObject\nset PricePerMass.105.2 0.01\nopen HIDesignViewerDesign.200.0\n",
          {240, 150, 80, 90, 30}, "Converged", {240, c1, 253 - c1, 90, 180 - c1}},
+        // The hours the plant operates cost the utilities the what-if's costs were worked at.
+        {"hours changed", "open MyOwnerObject\nset hours_of_operation.300 4000\nopen HIDesignViewerDesign.200.0\n",
+         {240, 150, 80, 90, 30}, "Converged", {240, c1, 253 - c1, 90, 180 - c1}},
     };
     const std::string schedule = "cmd AddScheduleToDesign\nset ExtraData.587 6\nsettext HXSelection.389 C1\n"
                                  "cmd AddEventToSchedule\nset ExtraData.358 0.55\ncmd ExecuteSchedule\n";
@@ -395,14 +430,14 @@ TEST_F(HostOperationKeeps, AScheduleFollowsThePlantUnderIt) {
         ASSERT_EQ(0, run.exitCode) << row.label << run.out;
         const int get = stepAfter(steps);
         expectNear(row.duties, ScriptValues(run.out, get), 0.01, run.out);
-        expectBalanced(run.out, get, {3.0, 1.5, 2.0, 4.0}, row.label);
+        expectBalanced(run.out, get, {row.h1, 1.5, 2.0, 4.0}, row.label);
         EXPECT_TRUE(has(run.out, std::to_string(get + 5) + ": text ExtraData.231\n  text Calculation status: " + row.verdict + "\n"))
             << row.label << run.out;
         EXPECT_TRUE(has(run.out, std::to_string(get + 7) + ": get HeatFlow.300.1.[]\n  value empty empty empty empty empty"))
             << row.label << run.out;
         EXPECT_TRUE(has(run.out, std::to_string(get + 9) + ": cmd ExecuteSchedule\n  result 1\n")) << row.label << run.out;
         expectNear(row.again, ScriptValues(run.out, get + 10), 0.01, run.out);
-        expectBalanced(run.out, get + 10, {3.0, 1.5, 2.2, 4.0}, row.label);
+        expectBalanced(run.out, get + 10, {row.h1, 1.5, 2.2, 4.0}, row.label);
         expectNear(row.duties, ScriptValues(run.out, get + 16), 0.01, run.out);
         // The default state is the default point the reset solved, sizes of heaters and coolers too.
         const std::vector<double> areas = ScriptValues(run.out, get + 17);
@@ -478,10 +513,20 @@ TEST_F(HostOperationKeeps, EveryRunKeepsTheBalances) {
 // fouling (90 C at t0), then E100 sized to 150 m2: by effectiveness-NTU at UA 15 kW/C, 88.21 C.
 // Study-1 with E100 out of service at t2 and t3 (170 C there), then that last cleaning deleted:
 // 90 C again. The default study made before a reconciliation to H1 leaving E100 at 95 C: t0 (no
-// fouling yet) runs on the fitted coefficient, 95 C.
+// fouling yet) runs on the fitted coefficient, 95 C. H1's specific heat typed, a flow change added
+// to Study-1, a product priced: each study figure that stood on them goes.
 TEST_F(HostOperationKeeps, AStudyFollowsThePlantUnderIt) {
     const double t0 = 170.0 - counterCurrentDuty(0.1 * 150.0, 3.0, 4.0, 170.0, 80.0) / 3.0;
     ASSERT_NEAR(88.21, t0, 0.01);
+    // H1 at a specific heat of 3 (4.5 kW/C) through E100's frozen UA.
+    const double heavier = 170.0 - counterCurrentDuty(240.0 / (20.0 / std::log(3.0)), 4.5, 4.0, 170.0, 80.0) / 4.5;
+    ASSERT_NEAR(106.06, heavier, 0.01);
+    // Study-1's H1 at 1.8 kg/s (3.6 kW/C) from t3, through E100 clean again at t4.
+    const double faster = 170.0 - counterCurrentDuty(240.0 / (20.0 / std::log(3.0)), 3.6, 4.0, 170.0, 80.0) / 3.6;
+    ASSERT_NEAR(96.60, faster, 0.01);
+    // The profit index of a year at the locked point: no product priced, 80 kW of steam at 0.009
+    // and 120 kW of cooling water at 0.0007648416 per kWh; then C1 sold at 0.01 per kg (0.5 kg/s).
+    const double costs = (80.0 * 0.009 + 120.0 * 0.0007648416) * 8760.0, sold = 0.01 * 0.5 * 3600.0 * 8760.0;
     const std::string series = "set Enum.380 1\nset Enum.381 0\n";
     const std::string defaultNode = "open TrendNodeViewObject.300\nopen StudyNodeView.300.0\n" + series;
     const struct Row {
@@ -503,11 +548,28 @@ TEST_F(HostOperationKeeps, AStudyFollowsThePlantUnderIt) {
          "open MyOwnerObject\nopen MyOwnerObject\nopen MyOwnerObject\nset Temperature.602.0 95\nanswer 1\n"
          "expect DutySpecifiedUtilityExchangers\ncmd Reconcile\nopen TrendAnalysisView.200.1\n" + defaultNode,
          "Temperature.450.0.0", 90.0, 95.0},
+        {"specific heat typed",
+         "cmd LockOperation\ncmd OpenTrendAnalysisView\nopen @last\nset Switch.361.0 1\ncmd SetSelectedList\n"
+         "cmd ExecuteTrendAnalysis\n" + defaultNode,
+         "open MyOwnerObject\nopen MyOwnerObject\nopen MyOwnerObject\nopen MyOwnerObject\nset SpecificHeat.200.0 3\n"
+         "open HIDesignViewerDesign.200.0\nopen TrendAnalysisView.200.1\n" + defaultNode,
+         "Temperature.450.0.0", 90.0, heavier},
         {"cleaning deleted",
          std::string(kStudyOne) + "set Enum.500 1\nset Enum.400 0\nset Enum.391 2\nset Enum.392 4\ncmd AddEventToStudy\n"
                                   "cmd ExecTrend\n" + series,
          "open Viewable.300.0\ncmd RemoveEventFromStudy\nopen MyOwnerObject\nopen StudyNodeView.300.1\n" + series,
          "Temperature.450.1.2", 170.0, 90.0},
+        {"flow change added",
+         std::string(kStudyOne) + "set Enum.500 1\nset Enum.400 0\nset Enum.391 2\nset Enum.392 4\ncmd AddEventToStudy\n"
+                                  "cmd ExecTrend\n" + series,
+         "set Enum.500 2\nset Enum.401 0\nset Enum.393 3\nset MassFlow.395 1.8\ncmd AddEventToStudy\n" + series,
+         "Temperature.450.1.4", 90.0, faster},
+        {"product priced",
+         "cmd LockOperation\ncmd OpenTrendAnalysisView\nopen @last\nset Switch.361.0 1\ncmd SetSelectedList\n"
+         "cmd ExecuteTrendAnalysis\n" + defaultNode,
+         "open MyOwnerObject\nopen MyOwnerObject\nopen MyOwnerObject\nopen MyOwnerObject\nset PricePerMass.105.2 0.01\n"
+         "open HIDesignViewerDesign.200.0\nopen TrendAnalysisView.200.1\n" + defaultNode,
+         "Cost.452.1", -costs, sold - costs},
     };
     for (const Row& row : rows) {
         const std::string read = std::string("get ") + row.outlet + "\n";
@@ -1106,27 +1168,32 @@ TEST(HostOperationPlanner, ATeeFlowTaskActsOnTheTeesAdjustableBranch) {
 // A plant operating half the year (4382.88 h) sells C1 at 0.01 per kg (0.5 kg/s) and buys steam
 // (80 kW at 0.009 per kWh) and cooling water (120 kW at 0.0007648416 per kWh): the profit index
 // counts both over the hours it operates, half of a year's product value less half of a year's
-// utility cost.
+// utility cost. Study-1, made from the default study and run, is compared with it over one time
+// axis: the wizard's time unit is every study's.
 TEST(HostOperationStudies, TheProfitIndexCountsProductAndUtilitiesOverTheOperatingHours) {
     const HostRun run = ViewDesigned("operated-network.csv", " --economics hours=4382.88",
                                      "open MyOwnerObject\nset PricePerMass.105.2 0.01\nopen HIDesignViewerDesign.200.0\n"
                                      "cmd LockOperation\ncmd OpenTrendAnalysisView\nopen @last\nset Switch.361.0 1\n"
                                      "cmd SetSelectedList\ncmd ExecuteTrendAnalysis\nopen TrendNodeViewObject.300\n"
                                      "open StudyNodeView.300.0\nset Enum.380 2\nget CostPerTime.450.0.[]\n"
-                                     "get Cost.452.1\nopen MyOwnerObject\nopen MyOwnerObject\nsettext Time.300 years\n"
-                                     "open TrendNodeViewObject.300\nopen StudyNodeView.300.0\nget Cost.452.1\n");
+                                     "open MyOwnerObject\ncmd AddStudyToTrendAnalysis\nopen StudyNodeView.300.1\n"
+                                     "cmd ExecTrend\nopen MyOwnerObject\nget Cost.450.[]\nopen MyOwnerObject\n"
+                                     "settext Time.300 years\nopen TrendNodeViewObject.300\nget Cost.450.[]\n");
     ASSERT_EQ(0, run.exitCode) << run.out;
     const double hours = 8760.0, share = 0.5;
     const double product = 0.01 * 0.5 * 3600.0 * hours, utilities = (80.0 * 0.009 + 120.0 * 0.0007648416) * hours;
     const std::vector<double> profit = ScriptValues(run.out, 13);
     ASSERT_EQ(13u, profit.size()) << run.out;
     for (double p : profit) EXPECT_NEAR(share * (product - utilities), p, 0.01) << run.out;
-    // Twelve intervals of a month each; the same twelve numbers as years make the cumulative
-    // index twelve times as large, at once.
-    const std::vector<double> months = ScriptValues(run.out, 14), years = ScriptValues(run.out, 20);
-    ASSERT_EQ(1u, months.size()) << run.out;
-    ASSERT_EQ(1u, years.size()) << run.out;
-    EXPECT_NEAR(12.0 * months[0], years[0], 1e-6 * std::fabs(years[0])) << run.out;
+    // Twelve intervals of a month each; the same twelve numbers as years make each study's
+    // cumulative index twelve times as large, at once.
+    const std::vector<double> months = ScriptValues(run.out, 19), years = ScriptValues(run.out, 23);
+    ASSERT_EQ(2u, months.size()) << run.out;
+    ASSERT_EQ(2u, years.size()) << run.out;
+    for (int study : {0, 1}) {
+        EXPECT_NEAR(share * (product - utilities), months[study], 0.01) << study << run.out;
+        EXPECT_NEAR(12.0 * months[study], years[study], 1e-6 * std::fabs(years[study])) << study << run.out;
+    }
 }
 
 // A schedule executed on the locked network writes its what-if (H1 entering at 180 C, or C1 at

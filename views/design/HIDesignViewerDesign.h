@@ -329,9 +329,12 @@ public:
     // schedule (and event) the design's current one, which the schedule commands act on.
     void SelectWhatIfItem(Viewable* view);
     void MakeSelectionCurrent(Viewable* item);
-    // Whether the cell is a size the lock froze (area, shells, the coefficient switch) and the
-    // operation was not opened for modification.
+    // Whether the cell is a size the lock froze (area, shells) and the operation was not opened
+    // for modification, or a switch that would hand a locked exchanger's area or coefficient over
+    // to the calculation (the simulator's or the user's overall coefficient; `IsSizeSwitchHeld`
+    // for the exchanger view's shell switches too), which no modification opens.
     bool IsSizeFrozen(int type, int number) const;
+    bool IsSizeSwitchHeld() const;
     // Refuses a network that does not calculate as a retrofit's base, saying what does not; 0.
     int refuseUncalculatedBase();
 public:

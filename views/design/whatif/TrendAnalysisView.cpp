@@ -121,6 +121,22 @@ void TrendAnalysisView::MakeSummaryNode() {
 void TrendAnalysisView::SpaceTimes(int from, double start) {
     for (int i = from; pStudy && i <= pStudy->GetNumberOfIntervals(); ++i)
         whatif::SetStudyTimeShown(*pStudy, i, start + (i - from));
+    ShareTimeAxis();
+}
+
+// The studies are compared over the default study's time axis (the summary's columns, each study
+// node's cumulative profit index beside the default study's): a study on another axis would put
+// a figure integrated over months beside one over years. Each follows it at once, its cumulative
+// figure integrated anew over the same points.
+void TrendAnalysisView::ShareTimeAxis() {
+    if (!pStudy || !pDesign) return;
+    const int n = pStudy->GetNumberOfIntervals();
+    for (int s = 0; s < pDesign->GetNumberOfStudies(); ++s) {
+        IHENTrend* study = pDesign->GetStudy(s);
+        if (!study || study == pStudy || study->GetNumberOfIntervals() != n) continue;
+        study->SetTimeUnit(CPString(pStudy->GetTimeUnit()));
+        for (int i = 0; i <= n; ++i) study->SetTimeAtPoint(i, pStudy->GetTimeAtPoint(i));
+    }
 }
 
 const std::vector<std::uint8_t>& TrendAnalysisView::Flags() {
@@ -247,6 +263,7 @@ int TrendAnalysisView::SetPointTime(const VarDescription& var, double value) {
         return 1;
     }
     whatif::SetStudyTimeShown(*pStudy, i, value);
+    ShareTimeAxis();
     return 1;
 }
 
@@ -285,6 +302,7 @@ int TrendAnalysisView::SetTimeUnit(const VarDescription&, const Text& unit) {
     for (int i = 0; i <= pStudy->GetNumberOfIntervals(); ++i)
         pStudy->SetTimeAtPoint(i, calc_unit(calc_ounit(pStudy->GetTimeAtPoint(i), from), to));
     pStudy->SetTimeUnit(unit);
+    ShareTimeAxis();
     return 1;
 }
 
@@ -447,8 +465,6 @@ int TrendAnalysisView::Message(const Text& line) {
             if (!study || study == pStudy) continue;
             const int droppedThere = study->SetNumberOfIntervals(nPendingIntervals);
             if (droppedThere > 0) dropped += droppedThere;
-            for (int point = 0; point <= study->GetNumberOfIntervals(); ++point)
-                whatif::SetStudyTimeShown(*study, point, point);
         }
         // Taken, the number is no longer pending: confirmed again, it would lay the points out anew
         // and throw away the study's results for no change.
