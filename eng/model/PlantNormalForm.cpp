@@ -150,6 +150,19 @@ bool PlantNormalForm::Retake(std::span<StreamSegment* const> userSegments) {
     return true;
 }
 
+std::vector<double> PlantNormalForm::ShiftedEnds(std::span<StreamSegment* const> userSegments) {
+    const Plan plan = PlanOf(userSegments);
+    std::vector<double> ends;
+    ends.reserve(2 * plan.runStarts.size());
+    for (std::size_t r = 0; r < plan.runStarts.size(); ++r) {
+        const std::size_t end = r + 1 < plan.runStarts.size() ? plan.runStarts[r + 1] : plan.order.size();
+        ends.push_back(plan.order[plan.runStarts[r]]->dShiftedInletTemperature);
+        ends.push_back(plan.order[end - 1]->dShiftedOutletTemperature);
+    }
+    std::sort(ends.begin(), ends.end());
+    return ends;
+}
+
 std::span<StreamSegment* const> PlantNormalForm::SourcesOf(std::size_t k) const {
     if (k >= m_plan.runStarts.size()) return {};
     const std::size_t end = k + 1 < m_plan.runStarts.size() ? m_plan.runStarts[k + 1] : m_plan.order.size();
