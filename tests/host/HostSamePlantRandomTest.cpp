@@ -31,11 +31,13 @@ namespace {
 using namespace sameplant;
 
 // Two to four process streams with temperatures on a whole-degree grid, high-pressure steam and
-// cooling water (by name), film coefficients from a few values.
+// cooling water (by name), film coefficients from a few values. Every third seed gives some
+// process streams an approach of their own (drawn after the streams, so that the other seeds'
+// plants stay as they were).
 std::string RandomPlant(unsigned seed) {
     std::mt19937 rng(seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    std::string out = "name,supply,target,cp,h,kind\n";
+    std::vector<std::string> rows;
     const int n = pick(2, 4);
     for (int i = 0; i < n; ++i) {
         // At least one hot and one cold stream.
@@ -43,10 +45,19 @@ std::string RandomPlant(unsigned seed) {
         int a = pick(40, 200), b = pick(40, 200);
         while (std::abs(a - b) < 20) b = pick(40, 200);
         if ((a > b) != hot) std::swap(a, b);
-        out += std::string(hot ? "H" : "C") + std::to_string(i) + "," + std::to_string(a) + "," + std::to_string(b) +
-               "," + std::to_string(pick(1, 8)) + "," + (pick(0, 1) ? "0.2" : "0.5") + ",process\n";
+        rows.push_back(std::string(hot ? "H" : "C") + std::to_string(i) + "," + std::to_string(a) + "," +
+                       std::to_string(b) + "," + std::to_string(pick(1, 8)) + "," + (pick(0, 1) ? "0.2" : "0.5") +
+                       ",process");
     }
-    return out + "HP Steam,,,,,utility\nCooling Water,,,,,utility\n";
+    const bool approaches = seed % 3 == 0;
+    std::string out = std::string("name,supply,target,cp,h,kind") + (approaches ? ",dtmin_contribution\n" : "\n");
+    for (std::string& row : rows) {
+        if (approaches) row += pick(0, 1) ? ",2.5" : pick(0, 1) ? ",7.5" : ",";
+        out += row + "\n";
+    }
+    const char* utilities = approaches ? "HP Steam,,,,,utility,\nCooling Water,,,,,utility,\n"
+                                       : "HP Steam,,,,,utility\nCooling Water,,,,,utility\n";
+    return out + utilities;
 }
 
 struct Job {
