@@ -6,7 +6,9 @@
 //     areas, shells, units, loads, capital, total;
 //   - targets with a forbidden match (which runs the area LP by itself): the same;
 //   - supertarget: every point of a fixed range and the optimum;
-//   - autodesign: the LP's loads and matches, each MILP solution, every unit of each design;
+//   - supertarget by the area LP with a forbidden match: the same;
+//   - autodesign (one design, two designs, and completing the network made for the plant): the
+//     LP's loads and matches, each MILP solution, every unit of each design;
 //   - design and optimise (by area, and equation-based) of a network made for the plant, its
 //     exchanger rows in the order of the streams': the check, every unit before and after, the
 //     totals and whether it improved.
@@ -137,8 +139,19 @@ const Job kJobs[] = {
          return "supertarget " + f + " --from 6 --to 14 --step 4";
      },
      ""},
+    {"SupertargetAreaLPForbidden",
+     [](const std::string& f, const std::string&, const Table& t) {
+         return "supertarget " + f + " --from 6 --to 14 --step 4 --area-method lp --forbid " + FirstPair(t);
+     },
+     ""},
     // The design's units are named in the order made; they are keyed by the streams they join.
     {"Autodesign", [](const std::string& f, const std::string&, const Table&) { return "autodesign " + f; }, ".message"},
+    {"AutodesignTwoDesigns",
+     [](const std::string& f, const std::string&, const Table&) { return "autodesign " + f + " --designs 2"; },
+     ".message"},
+    {"AutodesignCompletesANetwork",
+     [](const std::string& f, const std::string& n, const Table&) { return "autodesign " + f + " --complete " + n; },
+     ".message"},
     {"Design", [](const std::string& f, const std::string& n, const Table&) { return "design " + f + " " + n; }, ""},
     {"Optimise", [](const std::string& f, const std::string& n, const Table&) { return "optimise " + f + " " + n; }, ""},
     {"OptimiseEquationBased",
