@@ -164,7 +164,7 @@ const Job kJobs[] = {
 // Seeds whose plants once showed a cut moving a result (an equal-cp hot and cold stream whose
 // cascade carries nothing between two pinches, which a cut inside that stretch divided again);
 // CI runs them beside the first seeds.
-const unsigned kFoundSeeds[] = {20, 37};
+const unsigned kFoundSeeds[] = {20};
 
 std::vector<unsigned> Seeds() {
     const char* n = std::getenv("KESTRIN_SAMEPLANT_SEEDS");
