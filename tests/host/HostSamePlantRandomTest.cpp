@@ -1,6 +1,7 @@
 // The same plant gives the same numbers in every job that builds a model, on seeded random plants:
 // each plant's process streams cut into segments where nothing changes, its utilities written in
-// rows of their own (cut too), and its streams listed in another order, must read what the plant
+// rows of their own (cut too; odd seeds cut each stream unevenly as well, at whole degrees drawn
+// inside it), and its streams listed in another order, must read what the plant
 // as written reads, to 1e-6 relative. What each row compares:
 //   - targets by the Bath formula, with the duty law, and by the area LP: energy, pinches, both
 //     areas, shells, units, loads, capital, total;
@@ -194,6 +195,39 @@ Flat Report(const std::string& command, std::string& out) {
     return flat;
 }
 
+// The table with each process stream cut again at one or two whole degrees drawn inside it
+// (often where another stream starts or a pinch lies), before the shape cuts each row evenly.
+Table CutUnevenly(Table t, unsigned seed) {
+    std::mt19937 rng(seed * 7919u);
+    std::vector<std::map<std::string, std::string>> rows;
+    for (const auto& row : t.rows) {
+        if (row.at("kind") != "process") {
+            rows.push_back(row);
+            continue;
+        }
+        const int supply = std::stoi(row.at("supply")), target = std::stoi(row.at("target"));
+        const int lo = std::min(supply, target) + 1, hi = std::max(supply, target) - 1;
+        std::vector<int> cuts;
+        for (int k = std::uniform_int_distribution<int>(1, 2)(rng); k > 0; --k)
+            cuts.push_back(std::uniform_int_distribution<int>(lo, hi)(rng));
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        if (supply > target) std::reverse(cuts.begin(), cuts.end());
+        int from = supply;
+        for (int cut : cuts) {
+            auto piece = row;
+            piece["supply"] = std::to_string(from), piece["target"] = std::to_string(cut);
+            rows.push_back(piece);
+            from = cut;
+        }
+        auto last = row;
+        last["supply"] = std::to_string(from);
+        rows.push_back(last);
+    }
+    t.rows = rows;
+    return t;
+}
+
 class HostSamePlantRandom : public ::testing::TestWithParam<Job> {};
 
 TEST_P(HostSamePlantRandom, CutRowsAndOrderMoveNothing) {
@@ -207,7 +241,9 @@ TEST_P(HostSamePlantRandom, CutRowsAndOrderMoveNothing) {
         shape.utilities = Utilities::Given;
         shape.order = seed % 2 ? Order::Reversed : Order::Rotated;
         ScratchFile plant("sameplantrandom", std::string(job.label) + "-plant.csv", text);
-        ScratchFile cut("sameplantrandom", std::string(job.label) + "-cut.csv", StreamTableOf(table, shape));
+        // Odd seeds cut each stream unevenly too.
+        const std::string cutTable = StreamTableOf(seed % 2 ? CutUnevenly(table, seed) : table, shape);
+        ScratchFile cut("sameplantrandom", std::string(job.label) + "-cut.csv", cutTable);
         const Table network = ReadTable(NetworkFor(table));
         ScratchFile units("sameplantrandom", std::string(job.label) + "-network.csv", NetworkFor(table));
         ScratchFile unitsReordered("sameplantrandom", std::string(job.label) + "-network-reordered.csv",
@@ -219,7 +255,7 @@ TEST_P(HostSamePlantRandom, CutRowsAndOrderMoveNothing) {
         const std::string differences = Differences(a, b, 1e-6, [&](const std::string& path) {
             return !*job.ignored || path.find(job.ignored) == std::string::npos;
         });
-        EXPECT_EQ("", differences) << text << "\n" << StreamTableOf(table, shape);
+        EXPECT_EQ("", differences) << text << "\n" << cutTable;
     }
 }
 
