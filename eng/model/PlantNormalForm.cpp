@@ -156,8 +156,10 @@ std::vector<double> PlantNormalForm::ShiftedEnds(std::span<StreamSegment* const>
     ends.reserve(2 * plan.runStarts.size());
     for (std::size_t r = 0; r < plan.runStarts.size(); ++r) {
         const std::size_t end = r + 1 < plan.runStarts.size() ? plan.runStarts[r + 1] : plan.order.size();
-        ends.push_back(plan.order[plan.runStarts[r]]->dShiftedInletTemperature);
-        ends.push_back(plan.order[end - 1]->dShiftedOutletTemperature);
+        // A temperature that is no number is no end (and would spoil the sort).
+        for (double t : {plan.order[plan.runStarts[r]]->dShiftedInletTemperature,
+                         plan.order[end - 1]->dShiftedOutletTemperature})
+            if (std::isfinite(t)) ends.push_back(t);
     }
     std::sort(ends.begin(), ends.end());
     return ends;

@@ -88,7 +88,14 @@ bool IsUsedUtilitySegment(const StreamSegment& segment) {
 std::vector<char> MarkPlantEnds(const TIList& list, std::span<StreamSegment* const> carriers) {
     const int n = list.GetNumberOfBoundaries();
     std::vector<char> marks(static_cast<std::size_t>(n), 0);
-    const std::vector<double> ends = PlantNormalForm::ShiftedEnds(carriers);
+    // Only the segments the list takes: one it leaves out (a value that is no number) ends nothing.
+    SegmentRefs taken;
+    taken.reserve(carriers.size());
+    for (StreamSegment* s : carriers) {
+        double start = 0.0, end = 0.0;
+        if (s && IntervalEndTemperatures(*s, list.GetMode(), start, end)) taken.push_back(s);
+    }
+    const std::vector<double> ends = PlantNormalForm::ShiftedEnds(taken);
     for (int b = 0; b < n && !ends.empty(); ++b) {
         const double t = list.GetTemperature(b);
         if (SameTemperature(t, ends.front()) || SameTemperature(t, ends.back()) || t < ends.front() || t > ends.back())
