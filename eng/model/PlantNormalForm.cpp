@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <numeric>
 #include <unordered_map>
 
@@ -27,6 +29,13 @@ bool UsedToItsEnd(const StreamSegment& s) {
 }
 
 bool Placed(const StreamSegment& s) { return s.pLink && s.pLink->nConnected != 0; }
+
+double ToTwelveFigures(double v) {
+    if (v == 0.0 || !std::isfinite(v)) return v;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.12g", v);
+    return std::strtod(text, nullptr);
+}
 
 }  // namespace
 
@@ -103,9 +112,20 @@ void PlantNormalForm::Join(const StreamSegment* const* from, const StreamSegment
         heat += (*s)->dHeatCapacityFlowrate * width;
         span += width;
     }
-    into.dLoad = load;
-    into.dSummedLoad = summed;
-    into.dHeatCapacityFlowrate = span > 0.0 ? heat / span : first.dHeatCapacityFlowrate;
+    if (first.nKind == 1) {
+        // A utility's rate and load are worked out from its placed load, so its rows give them
+        // back only to the rounding of the spreading (66 kW over three rows sum to
+        // 66.000000000000028): they are read to twelve figures, one row or many alike, or the
+        // last bit would choose another of the area model's equal optima.
+        into.dLoad = ToTwelveFigures(load);
+        into.dSummedLoad = ToTwelveFigures(summed);
+        into.dHeatCapacityFlowrate = ToTwelveFigures(span > 0.0 ? heat / span : first.dHeatCapacityFlowrate);
+    } else {
+        // A process stream's rows carry the rate the user wrote, the same in each.
+        into.dLoad = load;
+        into.dSummedLoad = summed;
+        into.dHeatCapacityFlowrate = first.dHeatCapacityFlowrate;
+    }
     if (first.pLink) {
         if (!into.pLink) into.pLink = std::make_unique<StreamSegmentLink>();
         *into.pLink = *first.pLink;
@@ -148,6 +168,21 @@ bool PlantNormalForm::Retake(std::span<StreamSegment* const> userSegments) {
         Join(m_plan.order.data() + m_plan.runStarts[r], m_plan.order.data() + end, *m_segments[r]);
     }
     return true;
+}
+
+std::vector<double> PlantNormalForm::ShiftedEnds(std::span<StreamSegment* const> userSegments) {
+    const Plan plan = PlanOf(userSegments);
+    std::vector<double> ends;
+    ends.reserve(2 * plan.runStarts.size());
+    for (std::size_t r = 0; r < plan.runStarts.size(); ++r) {
+        const std::size_t end = r + 1 < plan.runStarts.size() ? plan.runStarts[r + 1] : plan.order.size();
+        // A temperature that is no number is no end (and would spoil the sort).
+        for (double t : {plan.order[plan.runStarts[r]]->dShiftedInletTemperature,
+                         plan.order[end - 1]->dShiftedOutletTemperature})
+            if (std::isfinite(t)) ends.push_back(t);
+    }
+    std::sort(ends.begin(), ends.end());
+    return ends;
 }
 
 std::span<StreamSegment* const> PlantNormalForm::SourcesOf(std::size_t k) const {

@@ -62,6 +62,10 @@ public:
 
     // Whether `next` continues `first` with nothing a model reads changed (both of one stream).
     static bool Joinable(const StreamSegment& first, const StreamSegment& next);
+    // The shifted temperatures at which the joined segments of `userSegments` begin and end,
+    // sorted from the coldest: the temperatures the plant itself changes at, which no cut adds
+    // (a cut's temperature lies inside a joined segment). n log n, nothing copied.
+    static std::vector<double> ShiftedEnds(std::span<StreamSegment* const> userSegments);
     // The streams in the order of their names (ties, which a scenario does not allow, keep their
     // order). Engines that walk streams rather than segments take them in this order.
     static void OrderByName(std::vector<IHeatIntegrationStream*>& streams);

@@ -136,6 +136,8 @@ bool ScenarioRecord::RecallEnergyTarget(CPIScenario& s, ILurmetBinaryFile& file)
             file, s.m_pEnergyTarget, [] { return new EnergyTarget(); }, [&](EnergyTarget& r) { return r.Recall(file); },
             DeleteEnergyTarget))
         return false;
+    // The pinch points are where the plant changes, which the segments just read tell.
+    if (s.m_pEnergyTarget && s.m_pSegmentPool) s.m_pEnergyTarget->TakePlantEnds(poolOf(s.m_pSegmentPool.get()));
     // The utility curve is drawn against the grand composite curve just read.
     if (s.m_pCompositeCurves && s.m_pSegmentPool)
         ReapplyCurveShift(s.m_pCompositeCurves, poolOf(s.m_pSegmentPool.get()), s.m_pEnergyTarget);

@@ -123,32 +123,21 @@ int UtilityPlacementLP::BuildIntervals(std::span<StreamSegment* const> segments)
 }
 
 void UtilityPlacementLP::KeepOnlyResults() {
-    const int n = m_intervals.GetNumberOfBoundaries();
-    m_heatEnd.assign(static_cast<std::size_t>(n), 0);
-    // The ends of every segment that carries heat: the process segments and the utility segments
-    // the placement loaded. A utility left without load brings boundaries but no heat, so none of
-    // its temperatures can be a pinch.
+    // The ends of every segment that carries heat, as the plant's normal form joins them: the
+    // process segments and the utility segments the placement loaded. A utility left without load
+    // brings boundaries but no heat, so none of its temperatures can be a pinch.
     std::unordered_map<const StreamSegment*, double> loads;
     for (const UtilityColumn& c : m_utilities) loads[c.segment] += c.load;
-    std::vector<double> ends;
-    for (const StreamSegment* s : m_segments) {
+    SegmentRefs carriers;
+    carriers.reserve(m_segments.size());
+    for (StreamSegment* s : m_segments) {
         if (s->nKind == 1) {
             auto found = loads.find(s);
             if (found == loads.end() || !(found->second > LoadTolerance)) continue;
         }
-        ends.push_back(s->dShiftedInletTemperature);
-        ends.push_back(s->dShiftedOutletTemperature);
+        carriers.push_back(s);
     }
-    std::sort(ends.begin(), ends.end());
-    for (int b = 0; b < n && !ends.empty(); ++b) {
-        const double t = m_intervals.GetTemperature(b);
-        if (SameTemperature(t, ends.front()) || SameTemperature(t, ends.back()) || t < ends.front() || t > ends.back())
-            continue;
-        // The boundary holds the hottest of the ends merged into it.
-        const auto at = std::lower_bound(ends.begin(), ends.end(), t);
-        m_heatEnd[static_cast<std::size_t>(b)] = (at != ends.end() && SameTemperature(*at, t)) ||
-                                                 (at != ends.begin() && SameTemperature(*(at - 1), t));
-    }
+    m_heatEnd = MarkPlantEnds(m_intervals, carriers);
     m_intervals.FreeMembership();
     SegmentRefs().swap(m_segments);
     std::vector<double>().swap(m_pooledHot);

@@ -23,6 +23,7 @@ void EnergyTarget::Rebuild(std::span<StreamSegment* const> segments, double dtMi
     m_nProblemType = BothUtilities;
     m_intervals.SetMode(0);
     m_intervals.Build(m_segments);
+    m_plantEnds = MarkPlantEnds(m_intervals, m_segments);
     Calculate();
 }
 
@@ -71,11 +72,22 @@ bool EnergyTarget::Recall(ILurmetBinaryFile& file) {
     m_pModel.reset();
     m_pinchList.clear();
     m_pockets.clear();
+    m_plantEnds.clear();
     if (present) {
         FindPinchPoints();
         FindPockets();
     }
     return true;
+}
+
+void EnergyTarget::TakePlantEnds(std::span<StreamSegment* const> segments) {
+    if (!m_intervals.HasIntervals()) return;
+    SegmentRefs process;
+    for (StreamSegment* s : segments)
+        if (s && s->nKind != 1) process.push_back(s);
+    m_plantEnds = MarkPlantEnds(m_intervals, process);
+    FindPinchPoints();
+    FindPockets();
 }
 
 EnergyTarget* UpdateEnergyTarget(EnergyTarget* record, const SegmentRefs* segments, double dtMin, int changeCode) {

@@ -95,6 +95,9 @@ public:
     void ComputeResults();
     void FindPinchPoints();
     void FindPockets();
+    // Marks the boundaries the plant changes at from `segments` (their process segments), which a
+    // recalled record does not hold, and finds the pinch points again on them.
+    void TakePlantEnds(std::span<StreamSegment* const> segments);
 
     // Record version 1: hot and cold utility, DTmin, problem type, then the interval list behind
     // a presence flag. Recall restores the pinch points and pockets from the recalled list; a
@@ -148,6 +151,9 @@ private:
     // What the walk alone (CalculatePooled) left in each interval, by position: eight bytes an
     // interval where a record takes 24, held while there are no model records.
     std::vector<double> m_pooledResiduals;
+    // Per boundary: whether the plant changes there (an end of a joined process segment). Only
+    // such a boundary can be a pinch; empty (every boundary can) until the segments are known.
+    std::vector<char> m_plantEnds;
     int m_nProblemType = BothUtilities;
     double m_dHotUtility = 0.0;
     double m_dColdUtility = 0.0;

@@ -121,6 +121,7 @@ void EnergyTarget::FindPinchPoints() {
 
     for (int b = 1; b + 1 < n; ++b) {
         if (std::fabs(heat[static_cast<std::size_t>(b)] - minimum) > tol) continue;
+        if (static_cast<std::size_t>(b) < m_plantEnds.size() && !m_plantEnds[static_cast<std::size_t>(b)]) continue;
         const double t = m_intervals.GetTemperature(b);
         PinchRecord pinch;
         pinch.dHotTemperature = t + m_dDTmin * 0.5;

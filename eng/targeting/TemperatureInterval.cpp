@@ -1,5 +1,6 @@
 #include "eng/targeting/TemperatureInterval.h"
 
+#include "eng/model/PlantNormalForm.h"
 #include "eng/targeting/CompensatedSum.h"
 
 #include <algorithm>
@@ -82,6 +83,29 @@ bool CarriesUtilityLoad(const StreamSegment& segment) { return std::fabs(segment
 
 bool IsUsedUtilitySegment(const StreamSegment& segment) {
     return segment.nKind != 1 || !segment.pLink || (segment.pLink->nConnected != 0 && CarriesUtilityLoad(segment));
+}
+
+std::vector<char> MarkPlantEnds(const TIList& list, std::span<StreamSegment* const> carriers) {
+    const int n = list.GetNumberOfBoundaries();
+    std::vector<char> marks(static_cast<std::size_t>(n), 0);
+    // Only the segments the list takes: one it leaves out (a value that is no number) ends nothing.
+    SegmentRefs taken;
+    taken.reserve(carriers.size());
+    for (StreamSegment* s : carriers) {
+        double start = 0.0, end = 0.0;
+        if (s && IntervalEndTemperatures(*s, list.GetMode(), start, end)) taken.push_back(s);
+    }
+    const std::vector<double> ends = PlantNormalForm::ShiftedEnds(taken);
+    for (int b = 0; b < n && !ends.empty(); ++b) {
+        const double t = list.GetTemperature(b);
+        if (SameTemperature(t, ends.front()) || SameTemperature(t, ends.back()) || t < ends.front() || t > ends.back())
+            continue;
+        // The boundary holds the hottest of the ends merged into it.
+        const auto at = std::lower_bound(ends.begin(), ends.end(), t);
+        marks[static_cast<std::size_t>(b)] =
+            (at != ends.end() && SameTemperature(*at, t)) || (at != ends.begin() && SameTemperature(*(at - 1), t));
+    }
+    return marks;
 }
 
 bool IntervalEndTemperatures(const StreamSegment& s, int mode, double& start, double& end) {

@@ -166,6 +166,12 @@ inline bool SameTemperature(double a, double b) {
     return std::fabs(a - b) <= kSameTemperatureTolerance * scale;
 }
 
+// Per boundary of `list`: whether one of the joined segments of `carriers` (the plant's normal
+// form of them) begins or ends there, the two outermost ends excepted. A pinch is a temperature
+// the plant changes at: a boundary only a cut brings, inside a stretch of the cascade that carries
+// nothing, is no pinch, or the cut would divide the problem where the plant does not.
+std::vector<char> MarkPlantEnds(const TIList& list, std::span<StreamSegment* const> carriers);
+
 // The two temperatures a segment contributes to a list of the given mode, start first (a hot
 // segment's start is its hotter end, a cold segment's its colder end). False when the mode takes
 // nothing of the segment: an unused utility, modes 12 and 13, an undetermined side, or a

@@ -14,6 +14,7 @@
 #include <array>
 #include <limits>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -178,6 +179,52 @@ TEST(EnergyTargetTest, SeveralPinchesComeHottestFirstWithTheStreamsStartingThere
     EXPECT_EQ(t.GetPinchList()[1].segments, (SegmentRefs{h2}));
     EXPECT_EQ(t.GetNumberOfPockets(), 0);
 }
+
+// The same problem with H1 written in two rows at 225, inside the stretch between the pinches
+// where the cascade carries nothing. A cut where nothing changes is no temperature of the plant
+// and divides nothing; where another stream takes over there, the plant changes and it pinches.
+// A record read back finds the same pinches once it is given the segments.
+struct CutInAPinchedStretch {
+    const char* name;
+    const char* lowerPart;  // the stream the rows below 225 belong to
+    std::vector<double> pinches;
+};
+
+class CutInAPinchedStretchTest : public ::testing::TestWithParam<CutInAPinchedStretch> {};
+
+TEST_P(CutInAPinchedStretchTest, PinchesOnlyWhereThePlantChanges) {
+    const CutInAPinchedStretch& c = GetParam();
+    SegmentSet set;
+    const auto named = [](StreamSegment* s, const char* name) { s->strStreamName = name; };
+    named(set.Add(250, 300, 1.0), "C1");
+    named(set.Add(250, 225, 2.0), "H1");
+    named(set.Add(225, 200, 2.0), c.lowerPart);
+    named(set.Add(200, 250, 2.0), "C2");
+    named(set.Add(200, 150, 1.0), "H2");
+    set.Shift(0.0);
+    EnergyTarget t(set.refs, 0.0);
+    EXPECT_NEAR(t.GetHotUtility(), 50.0, kTol);
+    EXPECT_NEAR(t.GetColdUtility(), 50.0, kTol);
+    const auto hotPinches = [](const EnergyTarget& e) {
+        std::vector<double> out;
+        for (const PinchRecord& p : e.GetPinchList()) out.push_back(p.dHotTemperature);
+        return out;
+    };
+    EXPECT_EQ(hotPinches(t), c.pinches);
+
+    LurmetBinaryFile w = LurmetBinaryFile::ForWriting();
+    ASSERT_TRUE(t.Store(w));
+    LurmetBinaryFile r = LurmetBinaryFile::ForReading(w.Bytes());
+    EnergyTarget back;
+    ASSERT_TRUE(back.Recall(r));
+    back.TakePlantEnds(set.refs);
+    EXPECT_EQ(hotPinches(back), c.pinches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CutInAPinchedStretchTest,
+                         ::testing::Values(CutInAPinchedStretch{"CutOfOneStream", "H1", {250.0, 200.0}},
+                                           CutInAPinchedStretch{"AnotherStreamTakesOver", "H3", {250.0, 225.0, 200.0}}),
+                         [](const ::testing::TestParamInfo<CutInAPinchedStretch>& info) { return info.param.name; });
 
 TEST(EnergyTargetTest, SegmentedStreamsAndUtilitiesAreTargetedAsTheirSegments) {
     SegmentSet set;
