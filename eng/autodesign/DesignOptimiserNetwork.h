@@ -93,12 +93,19 @@ private:
     void SpecifyDuty(CNode* unit, double duty);
     double HeaterMarginObjective();
     double MeasuredTemperatureObjective();
+    // The design's index of the sub-network the search takes `index`-th.
+    int DesignSubNetwork(int index);
 
     CPIHENDesign& m_design;
     IHeatIntegrationScenario* m_scenario;
     std::function<void(const std::string&)> m_status;
     int m_mode = 0;
     int m_subNetwork = 0;
+    // The design's sub-networks in the order the search takes them: the one of most exchangers
+    // first, then by the first of their streams in the plant's order, so that a budget shared
+    // across them is spent in one order for one plant, whatever the order of the stream table's
+    // rows.
+    std::vector<int> m_subNetworkOrder;
     int m_unsolved = 0;
     int m_areaLockedCount = 0;
     int m_unsatisfiedAtStart = 0;

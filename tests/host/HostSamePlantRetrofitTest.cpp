@@ -11,8 +11,8 @@
 //   - the network locked for operation against the same network not locked;
 //   - every stream, utility and unit renamed so that the names sort the other way.
 // The plants are the examples' (new exchanger, repiping, resequencing, a split) and seeded random
-// ones, each seed in its own mode and some with a split (three seeds, one per mode, and seed 9;
-// KESTRIN_SAMEPLANT_SEEDS=N runs N).
+// ones, each seed in its own mode and some with a split (three seeds, one per mode, and seeds 9,
+// 13 and 34; KESTRIN_SAMEPLANT_SEEDS=N runs seeds 1 to N).
 #include "HostProcess.h"
 #include "SamePlant.h"
 
@@ -101,10 +101,14 @@ std::vector<Plant> AllPlants() {
     const char* more = std::getenv("KESTRIN_SAMEPLANT_SEEDS");
     const int seeds = more ? std::max(0, std::atoi(more)) : 3;
     for (int seed = 1; seed <= seeds; ++seed) all.push_back(RandomPlant(static_cast<unsigned>(seed)));
-    // Seed 9 always: both hot streams on a split of C1, and a new exchanger whose area check
-    // searches the split's shares, a search that a stream cut where nothing changes once led
-    // elsewhere (218.22 against 217.88 kW).
-    if (seeds < 9) all.push_back(RandomPlant(9));
+    // Seeds 9, 13 and 34 always. Seed 9: both hot streams on a split of C1, and a new exchanger
+    // whose area check searches the split's shares, a search that a stream cut where nothing
+    // changes once led elsewhere (218.22 against 217.88 kW). Seed 13: a repiping whose area check
+    // met states that tie but for the last digits of their arithmetic (the utilities given in rows:
+    // 235.02 against 232.96 kW). Seed 34: a repiping that leaves two sub-networks, which the area
+    // check searched in the order of the stream rows (437.26 against 439.65 kW, rows reversed).
+    for (int seed : {9, 13, 34})
+        if (seeds < seed) all.push_back(RandomPlant(static_cast<unsigned>(seed)));
     return all;
 }
 
@@ -340,12 +344,6 @@ TEST_P(HostSamePlantRetrofit, ReadsWhatThePlantAsWrittenReads) {
     const Report& base = AsWritten(c.plant);
     ASSERT_EQ(0, base.run.exitCode) << c.plant.streams << c.plant.network << base.run.out;
     ASSERT_FALSE(base.flat.empty()) << base.run.out;
-    // A budget the step reaches binds: then the two budgets rightly differ.
-    if (c.variant->budget > 0.0) {
-        const auto capital = base.flat.find(".steps[0].capital_cost");
-        if (capital != base.flat.end() && !(capital->second < c.plant.budget))
-            GTEST_SKIP() << "the step needs the budget of " << c.plant.budget;
-    }
     // Exchangers on the branches of a split give their duties: a table of them only has none to
     // give by its area.
     if (c.variant->byAreas) {
@@ -361,9 +359,18 @@ TEST_P(HostSamePlantRetrofit, ReadsWhatThePlantAsWrittenReads) {
         GTEST_SKIP() << "the table names no heater";
     const Report other = Retrofit(c.plant, c.plant.label + "-" + c.variant->label, c.variant);
     ASSERT_EQ(0, other.run.exitCode) << other.run.out;
+    // A budget binds where the step without one needs it (its search then weighed capital beyond
+    // the budget, even where the step it kept came in just below): then the two rightly differ.
+    if (c.variant->budget > 0.0)
+        for (const Report* r : {&base, &other}) {
+            const auto capital = r->flat.find(".steps[0].capital_cost");
+            if (capital != r->flat.end() && !(capital->second < c.plant.budget))
+                GTEST_SKIP() << "the step needs the budget of " << c.plant.budget;
+        }
     // Areas are given as the report writes them, to six decimals: the duties they give agree to
-    // some 1e-5 kW, where the duties given agree exactly.
-    const double absolute = c.variant->byAreas ? 1e-5 : 1e-6;
+    // a few 1e-5 kW (a tenth of a part in a million of a unit of some 10 m2 and 100 kW, and the
+    // heater after it takes the rest), where the duties given agree exactly.
+    const double absolute = c.variant->byAreas ? 5e-5 : 1e-6;
     // The two heaters are units of their own, which the area check after the model weighs apart:
     // the network it ends with is that network's own, but the step the model finds (its kind and
     // the streams it joins) is the plant's.
