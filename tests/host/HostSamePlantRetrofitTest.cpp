@@ -6,13 +6,14 @@
 //   - the exchanger rows reversed (which also swaps the branch rows of a split);
 //   - the utilities given in rows of their own, and with that every row cut in two;
 //   - a budget the step does not reach, 1e12 against the plant's 1e5;
-//   - a heater written as two heaters in series (evenly, unevenly);
+//   - a heater written as two heaters in series (evenly, unevenly), but for a move of a utility;
 //   - the exchangers given by their areas against by their duties;
 //   - the network locked for operation against the same network not locked;
 //   - every stream, utility and unit renamed so that the names sort the other way.
-// The plants are the examples' (new exchanger, repiping, resequencing, a split) and seeded random
-// ones, each seed in its own mode and some with a split (three seeds, one per mode, and seeds 9,
-// 13 and 34; KESTRIN_SAMEPLANT_SEEDS=N runs seeds 1 to N).
+// The plants are the examples' (new exchanger, repiping, resequencing, a split, a move of a
+// utility, which no budget bounds) and seeded random ones, each seed in its own mode and some with
+// a split (three seeds, one per mode, and seeds 9, 13 and 34; KESTRIN_SAMEPLANT_SEEDS=N runs seeds
+// 1 to N).
 #include "HostProcess.h"
 #include "SamePlant.h"
 
@@ -53,6 +54,8 @@ std::vector<Plant> ExamplePlants() {
         {"FourStreamsResequence", fs, kThreeExchangers, "resequence", 1e6},
         {"SplitNewExchanger", rs, kSplitC, "new-exchanger", 1e5},
         {"RetrofitExample", rs, ReadFile(ExamplePath("retrofit-network.csv")), "new-exchanger", 1e5},
+        // The heater weighed against medium-pressure steam: the move of a utility.
+        {"RetrofitExampleUtility", rs, ReadFile(ExamplePath("retrofit-network.csv")), "utility", 1e5},
         // Two exchangers, one of them (E100) at DTmin, and the heaters and coolers at the ends.
         {"FourStreamsNewExchanger", fs, ReadFile(ExamplePath("operated-network.csv")), "new-exchanger", 1e5},
     };
@@ -286,7 +289,9 @@ Report Retrofit(const Plant& p, const std::string& tag, const Variant* v) {
                                                          : NetworkOf(ReadTable(p.network), networkShape);
     ScratchFile n("sameretrofit", tag + "-network.csv", network);
     const double budget = v && v->budget > 0.0 ? v->budget : p.budget;
-    const std::string options = " --mode " + p.mode + " --budget " + Cell(budget) + " --json";
+    // A move of a utility weighs its capital against its saving: no budget bounds it.
+    const std::string options =
+        " --mode " + p.mode + (p.mode == "utility" ? std::string() : " --budget " + Cell(budget)) + " --json";
     std::string operands = s.path + " " + n.path;
     ScratchFile locked("sameretrofit", tag + "-locked.case", "", false);
     if (v && v->locked) {
@@ -344,6 +349,7 @@ TEST_P(HostSamePlantRetrofit, ReadsWhatThePlantAsWrittenReads) {
     const Report& base = AsWritten(c.plant);
     ASSERT_EQ(0, base.run.exitCode) << c.plant.streams << c.plant.network << base.run.out;
     ASSERT_FALSE(base.flat.empty()) << base.run.out;
+    if (c.variant->budget > 0.0 && c.plant.mode == "utility") GTEST_SKIP() << "no budget bounds a move of a utility";
     // Exchangers on the branches of a split give their duties: a table of them only has none to
     // give by its area.
     if (c.variant->byAreas) {
@@ -357,6 +363,9 @@ TEST_P(HostSamePlantRetrofit, ReadsWhatThePlantAsWrittenReads) {
     const bool twoHeaters = c.variant->heaterShare > 0.0;
     if (twoHeaters && HeatersInTwo(ReadTable(c.plant.network), c.variant->heaterShare).empty())
         GTEST_SKIP() << "the table names no heater";
+    // A move of a utility moves a heater: written as two, the heater is two units to move, and
+    // the colder one alone may go to a cheaper utility where the whole heater may not.
+    if (twoHeaters && c.plant.mode == "utility") GTEST_SKIP() << "two heaters are two units a utility move may take";
     const Report other = Retrofit(c.plant, c.plant.label + "-" + c.variant->label, c.variant);
     ASSERT_EQ(0, other.run.exitCode) << other.run.out;
     // A budget binds where the step without one needs it (its search then weighed capital beyond
