@@ -274,9 +274,11 @@ bool DesignOptimiserNetwork::IsCalculated(int status) {
     return status == 1 || status == 3 || status == 5 || status > 9;
 }
 
+// A heater or cooler within the rounding of no duty (its closing balance a few 1e-14 kW below 0
+// where the process exchangers take its whole load) runs neither way: it is as possible as at 0.
 bool DesignOptimiserNetwork::IsPhysicallyPossible(HeatExch& x) {
     double duty = 0.0;
-    if (!x.getVariableAsDouble(NodeValue::Duty, duty) || duty <= 0.0) return duty >= 0.0;
+    if (!x.getVariableAsDouble(NodeValue::Duty, duty) || duty <= 0.0) return duty >= 0.0 || x.HasNegligibleDuty(duty);
     double hotIn = 0.0, hotOut = 0.0, coldIn = 0.0, coldOut = 0.0;
     const bool known = x.getInlet(0) && x.getInlet(0)->getVariableAsDouble(NodeValue::Temperature, hotIn) &&
                        x.getOutlet(0) && x.getOutlet(0)->getVariableAsDouble(NodeValue::Temperature, hotOut) &&

@@ -60,7 +60,8 @@ public:
 
     // Exchanger calculation statuses of a calculated exchanger (1, 3, 5 and those above 9).
     static bool IsCalculated(int status);
-    // No exchanger can carry a negative duty, nor a duty with an end of the hot side colder than
+    // No exchanger can carry a negative duty (a heater's or cooler's within the rounding of no
+    // duty is none, HeatExch::HasNegligibleDuty), nor a duty with an end of the hot side colder than
     // the cold side's at that end, whatever the unit's own verdict (a heater or cooler whose duty
     // follows its process side is not checked against an approach).
     static bool IsPhysicallyPossible(HeatExch& x);
