@@ -380,8 +380,9 @@ TEST_P(HostSamePlantRetrofit, ReadsWhatThePlantAsWrittenReads) {
         }
     // Areas are given as the report writes them, to six decimals: the duties they give agree to
     // a few 1e-5 kW (a tenth of a part in a million of a unit of some 10 m2 and 100 kW, and the
-    // heater after it takes the rest), where the duties given agree exactly.
-    const double absolute = c.variant->byAreas ? 5e-5 : 1e-6;
+    // heater after it takes the rest), and so the utility costs to some 1e-3 a year, where the
+    // duties given agree exactly. A step the area check ends elsewhere differs by kilowatts.
+    const double absolute = c.variant->byAreas ? 5e-3 : 1e-6;
     // The two heaters are units of their own, which the area check after the model weighs apart:
     // the network it ends with is that network's own, but the step the model finds (its kind and
     // the streams it joins) is the plant's.
