@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -603,8 +604,25 @@ int RunRetrofit(ModuleLoader& module, int argc, char** argv) {
     IHeatIntegrationScenario* scenario = design->GetScenario();
     if (!scenario || !design->GetDesignName()) return FailCommand("the design belongs to no scenario");
     const std::string base = design->GetDesignName();
+    // Stream data a what-if of a locked design wrote: read as the case holds them, since a locked
+    // design made the retrofit's base goes back to its default state, the process data.
+    std::vector<std::pair<IHENDesign*, std::string>> whatIfs;
+    for (int i = 0; i < scenario->GetNumberOfDesigns(); ++i) {
+        IHENDesign* d = nullptr;
+        if (scenario->GetDesign(i, d, 0) && d)
+            if (const char* held = d->GetWhatIfStreamNote(nullptr)) whatIfs.emplace_back(d, held);
+    }
 
     scenario->SetRetrofitBaseDesign(CPString(base.c_str()));
+    std::string whatIf;
+    for (const auto& [d, held] : whatIfs) {
+        const bool still = d->GetWhatIfStreamNote(nullptr) != nullptr;
+        whatIf += (whatIf.empty() ? "" : "; ") + std::string("the stream data were a what-if's of the locked design ") +
+                  QuotedField(d->GetDesignName()) + " (" + held + ")" +
+                  (still ? ", and so is this retrofit's base"
+                         : ", which went back to its default state when made the retrofit's base: this retrofit's base "
+                           "runs at the process data");
+    }
     if (o.haveBudget) scenario->SetOptimizerEconomicParameter(o.budget);
     const int ready = scenario->CheckRetrofitDesign(design);
     if (ready != kReady) return FailCommand(PrintableText(base) + " cannot be retrofitted: " + NotReady(ready));
@@ -699,14 +717,7 @@ int RunRetrofit(ModuleLoader& module, int argc, char** argv) {
     else if (static_cast<int>(report.size()) < steps)
         note = "the run stopped after step " + std::to_string(report.size()) +
                ": the hot utility reached its target, or a step could not be made";
-    // Stream data a what-if of a locked design wrote are the base's too, as they are the targets'.
-    for (int i = 0; i < scenario->GetNumberOfDesigns(); ++i) {
-        IHENDesign* d = nullptr;
-        if (!scenario->GetDesign(i, d, 0) || !d) continue;
-        if (const char* whatIf = d->GetWhatIfStreamNote(nullptr))
-            note = std::string("the stream data are a what-if's of the locked design ") + QuotedField(d->GetDesignName()) +
-                   ", and so is this retrofit's base: " + whatIf + (note.empty() ? "" : "; " + note);
-    }
+    if (!whatIf.empty()) note = whatIf + (note.empty() ? "" : "; " + note);
     if (o.haveSave && !session.SaveCase(o.save, error)) return FailCommand(error);
     std::fputs((o.json ? FormatJson(before, report, mode, note, debottleneck)
                        : FormatText(base, mode, before, report, note, debottleneck))

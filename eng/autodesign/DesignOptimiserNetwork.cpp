@@ -142,9 +142,33 @@ void DesignOptimiserNetwork::EndRun() {
     m_freedUtilities.clear();
 }
 
-int DesignOptimiserNetwork::GetNumberOfSubNetworks() { return m_design.GetNumberOfSubNetworks(); }
+// One key per sub-network: its number of exchangers (the most first), then the least of its
+// members' keys in the plant's order; n log n in the streams.
+int DesignOptimiserNetwork::GetNumberOfSubNetworks() {
+    const std::vector<SubNetwork>& subs = m_design.StructureAnalysis().SubNetworks();
+    std::vector<std::pair<std::pair<long, StreamOrderKey>, int>> keyed;
+    keyed.reserve(subs.size());
+    for (std::size_t i = 0; i < subs.size(); ++i) {
+        const std::vector<IHeatIntegrationStream*>& members = subs[i].members;
+        StreamOrderKey first = StreamOrderKeyOf(members.empty() ? nullptr : members.front());
+        for (const IHeatIntegrationStream* m : members) first = std::min(first, StreamOrderKeyOf(m));
+        keyed.emplace_back(std::make_pair(-static_cast<long>(subs[i].exchangers.size()), first), static_cast<int>(i));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_subNetworkOrder.clear();
+    for (const auto& k : keyed) m_subNetworkOrder.push_back(k.second);
+    return static_cast<int>(m_subNetworkOrder.size());
+}
 
-int DesignOptimiserNetwork::GetNumberOfUnitsInSubNetwork(int index) { return m_design.GetNumberOfUnitsInSubNetwork(index); }
+int DesignOptimiserNetwork::DesignSubNetwork(int index) {
+    if (m_subNetworkOrder.size() != m_design.StructureAnalysis().SubNetworks().size()) GetNumberOfSubNetworks();
+    return index >= 0 && index < static_cast<int>(m_subNetworkOrder.size()) ? m_subNetworkOrder[static_cast<std::size_t>(index)]
+                                                                             : -1;
+}
+
+int DesignOptimiserNetwork::GetNumberOfUnitsInSubNetwork(int index) {
+    return m_design.GetNumberOfUnitsInSubNetwork(DesignSubNetwork(index));
+}
 
 bool DesignOptimiserNetwork::HasInfeasibleExchangers() { return !m_design.GetInfeasibleHeatExchangers().empty(); }
 
@@ -250,9 +274,11 @@ bool DesignOptimiserNetwork::IsCalculated(int status) {
     return status == 1 || status == 3 || status == 5 || status > 9;
 }
 
+// A heater or cooler within the rounding of no duty (its closing balance a few 1e-14 kW below 0
+// where the process exchangers take its whole load) runs neither way: it is as possible as at 0.
 bool DesignOptimiserNetwork::IsPhysicallyPossible(HeatExch& x) {
     double duty = 0.0;
-    if (!x.getVariableAsDouble(NodeValue::Duty, duty) || duty <= 0.0) return duty >= 0.0;
+    if (!x.getVariableAsDouble(NodeValue::Duty, duty) || duty <= 0.0) return duty >= 0.0 || x.HasNegligibleDuty(duty);
     double hotIn = 0.0, hotOut = 0.0, coldIn = 0.0, coldOut = 0.0;
     const bool known = x.getInlet(0) && x.getInlet(0)->getVariableAsDouble(NodeValue::Temperature, hotIn) &&
                        x.getOutlet(0) && x.getOutlet(0)->getVariableAsDouble(NodeValue::Temperature, hotOut) &&
@@ -361,6 +387,7 @@ void DesignOptimiserNetwork::BeginSubNetwork(int index, bool splits, SearchVaria
     m_subNetwork = index;
     variables = SearchVariables();
     const std::vector<SubNetwork>& subs = m_design.StructureAnalysis().SubNetworks();
+    index = DesignSubNetwork(index);
     if (index < 0 || index >= static_cast<int>(subs.size())) return;
     // The members in an order of their data, so that the free duties and the splitters come in one
     // order for one network, whatever the order of the stream table's rows or the streams' names.

@@ -60,7 +60,8 @@ public:
 
     // Exchanger calculation statuses of a calculated exchanger (1, 3, 5 and those above 9).
     static bool IsCalculated(int status);
-    // No exchanger can carry a negative duty, nor a duty with an end of the hot side colder than
+    // No exchanger can carry a negative duty (a heater's or cooler's within the rounding of no
+    // duty is none, HeatExch::HasNegligibleDuty), nor a duty with an end of the hot side colder than
     // the cold side's at that end, whatever the unit's own verdict (a heater or cooler whose duty
     // follows its process side is not checked against an approach).
     static bool IsPhysicallyPossible(HeatExch& x);
@@ -93,12 +94,19 @@ private:
     void SpecifyDuty(CNode* unit, double duty);
     double HeaterMarginObjective();
     double MeasuredTemperatureObjective();
+    // The design's index of the sub-network the search takes `index`-th.
+    int DesignSubNetwork(int index);
 
     CPIHENDesign& m_design;
     IHeatIntegrationScenario* m_scenario;
     std::function<void(const std::string&)> m_status;
     int m_mode = 0;
     int m_subNetwork = 0;
+    // The design's sub-networks in the order the search takes them: the one of most exchangers
+    // first, then by the first of their streams in the plant's order, so that a budget shared
+    // across them is spent in one order for one plant, whatever the order of the stream table's
+    // rows.
+    std::vector<int> m_subNetworkOrder;
     int m_unsolved = 0;
     int m_areaLockedCount = 0;
     int m_unsatisfiedAtStart = 0;

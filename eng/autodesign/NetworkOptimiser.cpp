@@ -261,7 +261,7 @@ double NetworkOptimiser::Evaluate(bool* feasible) {
         ok = m_network->IsNetworkFeasible();
         *feasible = ok;
     }
-    const double value = m_network->Objective();
+    const double value = optimiser::Settled(m_network->Objective());
     return ok ? value : optimiser::Penalised(value, m_penaltyBase);
 }
 

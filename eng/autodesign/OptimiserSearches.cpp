@@ -13,6 +13,7 @@ constexpr double kSmallestInterval = 1e-9;
 constexpr double kAgreement = 0.001;
 constexpr double kImproving = 0.999999;
 constexpr int kMaxReductions = 8;
+constexpr int kSettledDigits = 36;
 }  // namespace
 
 // Capital beyond the budget weighs a / b (1 or more, so no utility saving buys it); capital within
@@ -44,6 +45,13 @@ double MeasuredTemperatureObjective(const std::vector<Deviation>& deviations) {
 }
 
 double Penalised(double value, double p) { return value / p + p; }
+
+double Settled(double value) {
+    if (value == 0.0 || !std::isfinite(value)) return value;
+    int exponent = 0;
+    const double mantissa = std::frexp(value, &exponent);
+    return std::ldexp(std::round(std::ldexp(mantissa, kSettledDigits)), exponent - kSettledDigits);
+}
 
 double SearchDuty(double q0, double f0, const ApplyDuty& apply, const Judge& judge,
                   const std::function<bool()>& abandon, const std::function<void(double)>& report,

@@ -24,6 +24,11 @@ struct Deviation {
 double MeasuredTemperatureObjective(const std::vector<Deviation>& deviations);
 // An infeasible state under penalty base P: value / P + P, a little above P whatever the value.
 double Penalised(double value, double penaltyBase);
+// An objective to the figures a network's calculation holds (36 binary digits, some 1.5e-11 of
+// the value): states that differ only in the last digits of their arithmetic (the same plant read
+// in another order, a price given per kW and year rather than per kJ) tie, and a tie keeps the
+// search's own order instead of sending it elsewhere. Zero and values that are not finite stay.
+double Settled(double value);
 
 // ---- one-dimensional searches over one duty ----
 // Sets the duty and recalculates.

@@ -1209,10 +1209,11 @@ TEST_F(HostOperationKeeps, AWhatIfsStreamValuesAreSaidToBeAWhatIfs) {
         const char* said;
         const char* calculation;  // as the design job reports the saved case
         const char* backwards = nullptr;  // the design job's line of a unit run backwards
+        bool retrofits = false;  // the saved case's network calculates: a retrofit of it says so too
     } rows[] = {
         // H1 at 180 C: E100 takes C2 past its target, which nothing cools.
         {"7", "H1", "180", 0, "H1 supply temperature 180 C (process data 170 C)", "NotConverged"},
-        {"6", "C1", "0.55", 2, "C1 mass flow 0.55 kg/s (process data 0.5 kg/s)", "calculated"},
+        {"6", "C1", "0.55", 2, "C1 mass flow 0.55 kg/s (process data 0.5 kg/s)", "calculated", nullptr, true},
     };
     for (const Row& row : rows) {
         ScratchFile saved("operation-whatif", "executed.case", "", false);
@@ -1240,6 +1241,18 @@ TEST_F(HostOperationKeeps, AWhatIfsStreamValuesAreSaidToBeAWhatIfs) {
         EXPECT_TRUE(has(targets.out, std::string("the stream data are a what-if's of the locked design \"Network\", and so "
                                                  "are these targets: ") + row.said))
             << targets.out;
+        // Made the retrofit's base, the locked design goes back to its default state: the base is
+        // the process data's (80 kW of steam, where the what-if's network takes 99.89 kW), and the
+        // note says so rather than pass the process data's base off as the what-if's.
+        if (row.retrofits) {
+            const HostRun retrofit = RunHost("retrofit " + saved.path);
+            ASSERT_EQ(0, retrofit.exitCode) << retrofit.out;
+            EXPECT_TRUE(has(retrofit.out, std::string("the stream data were a what-if's of the locked design \"Network\" (") +
+                                              row.said + "), which went back to its default state when made the "
+                                                         "retrofit's base: this retrofit's base runs at the process data"))
+                << retrofit.out;
+            EXPECT_TRUE(has(retrofit.out, "Base design:\n  hot utility    80.00 kW\n")) << retrofit.out;
+        }
         const HostRun reset = View(schedule + "open HIDesignViewerDesign.200.0\ncmd ResetDefaultState\nopen MyOwnerObject\n"
                                               "text ExtraData.415.[]\n");
         ASSERT_EQ(0, reset.exitCode) << reset.out;

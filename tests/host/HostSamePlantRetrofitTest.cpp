@@ -6,13 +6,14 @@
 //   - the exchanger rows reversed (which also swaps the branch rows of a split);
 //   - the utilities given in rows of their own, and with that every row cut in two;
 //   - a budget the step does not reach, 1e12 against the plant's 1e5;
-//   - a heater written as two heaters in series (evenly, unevenly);
+//   - a heater written as two heaters in series (evenly, unevenly), but for a move of a utility;
 //   - the exchangers given by their areas against by their duties;
 //   - the network locked for operation against the same network not locked;
 //   - every stream, utility and unit renamed so that the names sort the other way.
-// The plants are the examples' (new exchanger, repiping, resequencing, a split) and seeded random
-// ones, each seed in its own mode and some with a split (three seeds, one per mode, and seed 9;
-// KESTRIN_SAMEPLANT_SEEDS=N runs N).
+// The plants are the examples' (new exchanger, repiping, resequencing, a split, a move of a
+// utility, which no budget bounds) and seeded random ones, each seed in its own mode and some with
+// a split (three seeds, one per mode, and seeds 9, 13, 34 and 75; KESTRIN_SAMEPLANT_SEEDS=N runs
+// seeds 1 to N).
 #include "HostProcess.h"
 #include "SamePlant.h"
 
@@ -53,6 +54,8 @@ std::vector<Plant> ExamplePlants() {
         {"FourStreamsResequence", fs, kThreeExchangers, "resequence", 1e6},
         {"SplitNewExchanger", rs, kSplitC, "new-exchanger", 1e5},
         {"RetrofitExample", rs, ReadFile(ExamplePath("retrofit-network.csv")), "new-exchanger", 1e5},
+        // The heater weighed against medium-pressure steam: the move of a utility.
+        {"RetrofitExampleUtility", rs, ReadFile(ExamplePath("retrofit-network.csv")), "utility", 1e5},
         // Two exchangers, one of them (E100) at DTmin, and the heaters and coolers at the ends.
         {"FourStreamsNewExchanger", fs, ReadFile(ExamplePath("operated-network.csv")), "new-exchanger", 1e5},
     };
@@ -101,10 +104,16 @@ std::vector<Plant> AllPlants() {
     const char* more = std::getenv("KESTRIN_SAMEPLANT_SEEDS");
     const int seeds = more ? std::max(0, std::atoi(more)) : 3;
     for (int seed = 1; seed <= seeds; ++seed) all.push_back(RandomPlant(static_cast<unsigned>(seed)));
-    // Seed 9 always: both hot streams on a split of C1, and a new exchanger whose area check
-    // searches the split's shares, a search that a stream cut where nothing changes once led
-    // elsewhere (218.22 against 217.88 kW).
-    if (seeds < 9) all.push_back(RandomPlant(9));
+    // Seeds 9, 13, 34 and 75 always. Seed 9: both hot streams on a split of C1, and a new exchanger
+    // whose area check searches the split's shares, a search that a stream cut where nothing
+    // changes once led elsewhere (218.22 against 217.88 kW). Seed 13: a repiping whose area check
+    // met states that tie but for the last digits of their arithmetic (the utilities given in rows:
+    // 235.02 against 232.96 kW). Seed 34: a repiping that leaves two sub-networks, which the area
+    // check searched in the order of the stream rows (437.26 against 439.65 kW, rows reversed).
+    // Seed 75: a new exchanger that takes a heater's whole load, which the closing balance leaves
+    // a few 1e-14 kW below 0 given by areas (57.29 against 25.41 kW of steam left).
+    for (int seed : {9, 13, 34, 75})
+        if (seeds < seed) all.push_back(RandomPlant(static_cast<unsigned>(seed)));
     return all;
 }
 
@@ -282,7 +291,9 @@ Report Retrofit(const Plant& p, const std::string& tag, const Variant* v) {
                                                          : NetworkOf(ReadTable(p.network), networkShape);
     ScratchFile n("sameretrofit", tag + "-network.csv", network);
     const double budget = v && v->budget > 0.0 ? v->budget : p.budget;
-    const std::string options = " --mode " + p.mode + " --budget " + Cell(budget) + " --json";
+    // A move of a utility weighs its capital against its saving: no budget bounds it.
+    const std::string options =
+        " --mode " + p.mode + (p.mode == "utility" ? std::string() : " --budget " + Cell(budget)) + " --json";
     std::string operands = s.path + " " + n.path;
     ScratchFile locked("sameretrofit", tag + "-locked.case", "", false);
     if (v && v->locked) {
@@ -340,12 +351,7 @@ TEST_P(HostSamePlantRetrofit, ReadsWhatThePlantAsWrittenReads) {
     const Report& base = AsWritten(c.plant);
     ASSERT_EQ(0, base.run.exitCode) << c.plant.streams << c.plant.network << base.run.out;
     ASSERT_FALSE(base.flat.empty()) << base.run.out;
-    // A budget the step reaches binds: then the two budgets rightly differ.
-    if (c.variant->budget > 0.0) {
-        const auto capital = base.flat.find(".steps[0].capital_cost");
-        if (capital != base.flat.end() && !(capital->second < c.plant.budget))
-            GTEST_SKIP() << "the step needs the budget of " << c.plant.budget;
-    }
+    if (c.variant->budget > 0.0 && c.plant.mode == "utility") GTEST_SKIP() << "no budget bounds a move of a utility";
     // Exchangers on the branches of a split give their duties: a table of them only has none to
     // give by its area.
     if (c.variant->byAreas) {
@@ -359,11 +365,24 @@ TEST_P(HostSamePlantRetrofit, ReadsWhatThePlantAsWrittenReads) {
     const bool twoHeaters = c.variant->heaterShare > 0.0;
     if (twoHeaters && HeatersInTwo(ReadTable(c.plant.network), c.variant->heaterShare).empty())
         GTEST_SKIP() << "the table names no heater";
+    // A move of a utility moves a heater: written as two, the heater is two units to move, and
+    // the colder one alone may go to a cheaper utility where the whole heater may not.
+    if (twoHeaters && c.plant.mode == "utility") GTEST_SKIP() << "two heaters are two units a utility move may take";
     const Report other = Retrofit(c.plant, c.plant.label + "-" + c.variant->label, c.variant);
     ASSERT_EQ(0, other.run.exitCode) << other.run.out;
+    // A budget binds where the step without one needs it (its search then weighed capital beyond
+    // the budget, even where the step it kept came in just below): then the two rightly differ.
+    if (c.variant->budget > 0.0)
+        for (const Report* r : {&base, &other}) {
+            const auto capital = r->flat.find(".steps[0].capital_cost");
+            if (capital != r->flat.end() && !(capital->second < c.plant.budget))
+                GTEST_SKIP() << "the step needs the budget of " << c.plant.budget;
+        }
     // Areas are given as the report writes them, to six decimals: the duties they give agree to
-    // some 1e-5 kW, where the duties given agree exactly.
-    const double absolute = c.variant->byAreas ? 1e-5 : 1e-6;
+    // a few 1e-5 kW (a tenth of a part in a million of a unit of some 10 m2 and 100 kW, and the
+    // heater after it takes the rest), and so the utility costs to some 1e-3 a year, where the
+    // duties given agree exactly. A step the area check ends elsewhere differs by kilowatts.
+    const double absolute = c.variant->byAreas ? 5e-3 : 1e-6;
     // The two heaters are units of their own, which the area check after the model weighs apart:
     // the network it ends with is that network's own, but the step the model finds (its kind and
     // the streams it joins) is the plant's.

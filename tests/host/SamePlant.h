@@ -107,7 +107,7 @@ struct DefaultUtility {
 inline const std::map<std::string, DefaultUtility> kDefaults = {
     {"HP Steam", {250, 249, 6, 78.84, 10}},
     {"MP Steam", {175, 174, 6, 69.3792, 10}},
-    {"Cooling Water", {20, 25, 3.75, 6.70001, 5}},
+    {"Cooling Water", {20, 25, 3.75, 2.12456e-7 * 31536000, 5}},
     {"Air", {30, 35, 0.111, 0.031536, 10}},
 };
 

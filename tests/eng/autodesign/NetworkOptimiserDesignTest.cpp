@@ -283,6 +283,7 @@ struct PossibleCase {
     const char* what;
     double duty, hotIn, hotOut, coldIn, coldOut;
     bool temperatures, possible;
+    int utilitySide = -1;  // the side on a utility: a heater's or cooler's (-1: a process exchanger)
 };
 void PrintTo(const PossibleCase& c, std::ostream* os) {
     *os << c.what << (c.possible ? ": possible" : ": not possible");
@@ -303,6 +304,7 @@ TEST_P(ExchangerPossibility, NegativeDutiesAndCrossedEndsAreImpossible) {
         if (c.temperatures) segment->addVariable(NodeValue::Temperature, t[k], ValueStatus::Calculated);
     }
     x->addVariable(NodeValue::Duty, c.duty, ValueStatus::Specified);
+    x->setSideOnCountedUtility(c.utilitySide);
     EXPECT_EQ(DesignOptimiserNetwork::IsPhysicallyPossible(*x), c.possible) << c.what;
 }
 
@@ -313,7 +315,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PossibleCase{"hot outlet colder than the cold inlet", 20.0, 130, 99, 100, 105, true, false},
                       PossibleCase{"both ends open, below any approach", 20.0, 130, 100.5, 100, 129.5, true, true},
                       PossibleCase{"no duty passes colder streams by", 0.0, 90, 90, 100, 100, true, true},
-                      PossibleCase{"temperatures not known yet", 20.0, 0, 0, 0, 0, false, true}),
+                      PossibleCase{"temperatures not known yet", 20.0, 0, 0, 0, 0, false, true},
+                      // The rounding of a heater's closing balance where the process exchangers
+                      // take its whole load is no duty; a little more is run backwards, and a
+                      // process exchanger's duty below 0 is, however little.
+                      PossibleCase{"a heater a rounding below zero", -5.7e-14, 250, 250, 160, 160, true, true, 0},
+                      PossibleCase{"a heater past the rounding", -2e-6, 250, 250, 160, 160, true, false, 0},
+                      PossibleCase{"an exchanger a rounding below zero", -5.7e-14, 150, 150, 60, 60, true, false}),
     [](const ::testing::TestParamInfo<PossibleCase>& info) { return "Case" + std::to_string(info.index); });
 
 // ---------------------------------------------------------------- the design's seam
