@@ -344,6 +344,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "cmd ModifyOperation\nset Index.414 1\nset Index.415 0\nopen HeatExchangerViewObject.400\nanswer 1\n",
                  "set Area.200 140", 1, "", ""},
         Answered{"ExchangerDeleted", "design", "--open design", kExchanger, "cmd DeleteHeatExchanger", 1, "", ""},
+        // E1's view open while E1 is renamed X1 and E2 takes the name E1 (X1's node gives the name
+        // up): the view still knows its unit's deletion and closes (it stayed on the freed unit).
+        Answered{"ExchangerDeletedAfterAnotherTookItsName", "design", "--open design",
+                 "set Index.414 1\nset Index.415 0\nopen HeatExchangerViewObject.400\nopen MyOwnerObject\n"
+                 "settext Name.300.0 X1\nsettext Name.300.1 E1\nset Index.414 1\nset Index.415 0\n"
+                 "open HeatExchangerViewObject.400\nanswer 1\n",
+                 "cmd DeleteHeatExchanger", 1, "", "", "open HIDesignViewerDesign.200.0\ntext Name.300.[]\n",
+                 "text Name.300.[]\n  text E1\n  text E3\n"},
         // An optimisation that improved the network did what it was asked, and says so as a notice.
         Answered{"OptimisationImprovedTheNetwork", "design", "--open design", "expect NetOptOk\n", "cmd Optimize", 1, "", ""},
         // An optimum optimised again: no better network, the run's result 3, and the case as it was.

@@ -132,6 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"SameStreamErrorMsg"},
                   kBack + "open HIDesignViewerScenario.200(copy)\ntext StrName.401.[]\n",
                   {"text C2 from base\n  text C1 from base\n  text **New**\n"}},
+        // The scenario made last, renamed on its own viewer and then through the project: the
+        // project's index of it follows the name (it fell back to the first scenario, 0).
+        NamesCase{"lastScenarioRenamed", "table", "project",
+                  "settext ExtraData.208 S2\ncmd AddToDesignView\nopen HIDesignViewerScenario.200.1\n"
+                  "settext ExtraData.1000 S3\nopen MyOwnerObject\nget ExtraData.255\nsettext ExtraData.208 S4\n"
+                  "cmd RenameView\nget ExtraData.255\n",
+                  {"6: get ExtraData.255\n  value 1\n", "9: get ExtraData.255\n  value 1\n"},
+                  {},
+                  "text ExtraData.258\nget ExtraData.255\n",
+                  {"1: text ExtraData.258\n  text S4\n2: get ExtraData.255\n  value 1\n"}},
         // A cost set renamed twice.
         NamesCase{"costSetRenamed", "table", "scenario",
                   "settext ExtraData.500.1 Cheap\nsettext ExtraData.500.1 Costly\ntext ExtraData.500.[]\n",
