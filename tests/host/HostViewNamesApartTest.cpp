@@ -35,7 +35,8 @@ const std::string kSplitter = "set Index.414 1\nset Index.415 3\nopen HeatExchan
 
 struct NamesCase {
     const char* name;
-    const char* input;  // "site" (a new total site), "split" (the split network saved), "table" (four streams)
+    const char* input;  // "site" (a new total site), "split" (the split network saved), "operated" (the
+                        // operated example saved), "table" (four streams)
     const char* open;   // the view's --open, or ""
     std::string script;
     std::vector<std::string> shown;   // parts of the run's output
@@ -54,9 +55,11 @@ TEST_P(HostViewNamesApart, TheNameIsRefusedOrKeptAndTheCaseReopensSo) {
         script("namesapart", std::string(c.name) + ".txt", c.script);
     std::string input = ExamplePath("four-streams.csv");
     if (std::string(c.input) == "site") input = "--new hi-total-site Site1";
-    if (std::string(c.input) == "split") {
-        const HostRun built = RunHost("design " + ExamplePath("four-streams.csv") + " " +
-                                      ExamplePath("four-streams-split-network.csv") + " --save " + split.path);
+    if (std::string(c.input) == "split" || std::string(c.input) == "operated") {
+        const bool operated = std::string(c.input) == "operated";
+        const HostRun built = RunHost("design " + ExamplePath(operated ? "operated-streams.csv" : "four-streams.csv") + " " +
+                                      ExamplePath(operated ? "operated-network.csv" : "four-streams-split-network.csv") +
+                                      " --save " + split.path);
         ASSERT_EQ(0, built.exitCode) << built.out;
         input = split.path;
     }
@@ -142,6 +145,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   "text ExtraData.258\nget ExtraData.255\n",
                   {"1: text ExtraData.258\n  text S4\n2: get ExtraData.255\n  value 1\n"}},
+        // A plan's removal of E100, then E100 renamed X100 and E101 renamed E100: the planner's
+        // rows and the task follow X100, which the schedule removes (it removed the new E100).
+        NamesCase{"plannedUnitRenamed", "operated", "design",
+                  "cmd LockOperation\ncmd ShowEventPlannerView\nopen @last\ncmd CreateNewEventPlan\nset Switch.300.0 1\n"
+                  "open MyOwnerObject\nsettext Name.300.0 X100\nsettext Name.300.1 E100\ncmd ShowEventPlannerView\n"
+                  "open @last\ntext HxName.300.[]\nget Switch.300.[]\ncmd CreateNewEvents\ncmd ExecuteNewEvents\n",
+                  {"11: text HxName.300.[]\n  text X100\n  text E100\n", "12: get Switch.300.[]\n  value 1 empty"},
+                  {},
+                  "open ScheduleTypeView.301(Event Summary)\nopen ScheduleItemView.300.0\nget HeatFlow.328.[]\n",
+                  {"3: get HeatFlow.328.[]\n  value 0 150 "}},
         // A cost set renamed twice.
         NamesCase{"costSetRenamed", "table", "scenario",
                   "settext ExtraData.500.1 Cheap\nsettext ExtraData.500.1 Costly\ntext ExtraData.500.[]\n",
