@@ -155,6 +155,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   "open ScheduleTypeView.301(Event Summary)\nopen ScheduleItemView.300.0\nget HeatFlow.328.[]\n",
                   {"3: get HeatFlow.328.[]\n  value 0 150 "}},
+        // A study's exchanger choice made before E100 is renamed X100 offers it as X100 (it
+        // offered E100 until the study's view was made again).
+        NamesCase{"studiedUnitRenamed", "operated", "design",
+                  "cmd LockOperation\ncmd OpenTrendAnalysisView\nopen @last\nset Switch.361.0 1\ncmd SetSelectedList\n"
+                  "open TrendNodeViewObject.300\ncmd AddStudyToTrendAnalysis\nopen StudyNodeView.300.1\nchoices Enum.400\n"
+                  "open MyOwnerObject\nopen MyOwnerObject\nopen MyOwnerObject\nsettext Name.300.0 X100\n"
+                  "cmd OpenTrendAnalysisView\nopen @last\nopen TrendNodeViewObject.300\nopen StudyNodeView.300.1\n"
+                  "choices Enum.400\n",
+                  {"9: choices Enum.400\n  choice 0 E100 (0)\n", "18: choices Enum.400\n  choice 0 X100 (0)\n"},
+                  {},
+                  "cmd OpenTrendAnalysisView\nopen @last\nopen TrendNodeViewObject.300\nopen StudyNodeView.300.1\n"
+                  "choices Enum.400\n",
+                  {"5: choices Enum.400\n  choice 0 X100 (0)\n"}},
         // A cost set renamed twice.
         NamesCase{"costSetRenamed", "table", "scenario",
                   "settext ExtraData.500.1 Cheap\nsettext ExtraData.500.1 Costly\ntext ExtraData.500.[]\n",
