@@ -168,6 +168,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "cmd OpenTrendAnalysisView\nopen @last\nopen TrendNodeViewObject.300\nopen StudyNodeView.300.1\n"
                   "choices Enum.400\n",
                   {"5: choices Enum.400\n  choice 0 X100 (0)\n"}},
+        // The clone tool opened on "base", which is then renamed "old" while a new empty "base"
+        // is added: the copy is made of "old" (it was made of the new "base", empty).
+        NamesCase{"cloneSourceRenamed", "table", "case",
+                  "attach Viewable.299 base\nopen HIDesignViewerProject.200.0\ncmd CloneHI\n"
+                  "open HIDesignViewerScenario.200.0\nsettext ExtraData.1000 old\nopen MyOwnerObject\n"
+                  "cmd AddDefaultScenario base\nopen CloneHIScenarioTool.298\nsettext ExtraData.100 Copy\ncmd clone\n"
+                  "open HIDesignViewerScenario.200(Copy)\ntext StrName.401.[]\n",
+                  {"8: open CloneHIScenarioTool.298\n  text old\n", "12: text StrName.401.[]\n  text H1\n  text H2\n"},
+                  {},
+                  "open HIDesignViewerProject.200.0\nopen HIDesignViewerScenario.200(Copy)\ntext StrName.401.[]\n",
+                  {"3: text StrName.401.[]\n  text H1\n  text H2\n  text C1\n  text C2\n  text **New**\n"}},
         // A cost set renamed twice.
         NamesCase{"costSetRenamed", "table", "scenario",
                   "settext ExtraData.500.1 Cheap\nsettext ExtraData.500.1 Costly\ntext ExtraData.500.[]\n",

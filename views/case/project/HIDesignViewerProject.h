@@ -27,6 +27,7 @@ public:
     void SetExtractedData(int flag) { extractedData = flag; }
     // The scenario made last keeps being the one its index (255) reads after a rename.
     void ScenarioViewRenamed(const Text& oldName, const Text& newName) override {
+        HIScenarioOwnerViewer::ScenarioViewRenamed(oldName, newName);
         if (lastScenarioName == oldName) lastScenarioName = newName;
     }
 

@@ -44,8 +44,8 @@ public:
     static bool RefuseInvalidScenarioName(const Text& name);
     const HVector<HIDesignViewerScenario*>& GetScenarioViews() const { return scenarioViews; }
     // A scenario viewer of this owner took its scenario's new name, by whatever route the scenario
-    // was renamed: a name the owner keeps for that scenario follows it.
-    virtual void ScenarioViewRenamed(const Text& /*oldName*/, const Text& /*newName*/) {}
+    // was renamed: the names the owner keeps for that scenario follow it (its clone tool's source).
+    virtual void ScenarioViewRenamed(const Text& oldName, const Text& newName);
 
     void DisconnectDeadObject(Viewable* dead) override;
     // The project pointer record, the current scenario viewer, the count and links of the
