@@ -459,11 +459,12 @@ INSTANTIATE_TEST_SUITE_P(
                  kOnResult "settext ExtraData.208 Kept\ncmd RenameView\nopen HIDesignViewerDesign.200.0\n",
                  "cmd DeleteNewRetrofitDesign", 0, "NoRetrofitDesignToDelete", ""},
         // A unit of the kept step renamed: the scenario's retrofit page still finds its base unit
-        // (E1's added capital, 17184.35; as a new unit it read its whole cost, 49659.56).
+        // (E1's added capital, 17184.35; as a new unit it read its whole cost, 49659.56, on a row of
+        // its own: 8 rows).
         Answered{"RetrofitResultUnitRenamed", "repipe", "--open case", kOnResult "open HIDesignViewerDesign.200.1\n",
                  "settext Name.300.0 X1", 1, "", "",
-                 "open MyOwnerObject\nopen MyOwnerObject\n" kOnResult "get Cost.320.[]\n",
-                 "get Cost.320.[]\n  value 17184.35302 18110.77408 0 "},
+                 "open MyOwnerObject\nopen MyOwnerObject\n" kOnResult "dims ExtraData.770\nget Cost.320.[]\n",
+                 "dims 7\n8: get Cost.320.[]\n  value 17184.35302 18110.77408 0 "},
         Answered{"NewDesignOntoTheNewRowMarker", "design", "--open case",
                  "open HIDesignViewerProject.200.0\nopen HIDesignViewerScenario.200.0\n", "cmd AddDefaultDesign **new**", 0,
                  "NewRowMarkerEntryName", ""},
