@@ -34,7 +34,6 @@ bool readValue(const CNode* unit, const char* value, double& out) {
     return unit && unit->getVariableAsDouble(value, out);
 }
 
-
 // Added capital of an exchanger against its counterpart: the increase when not negative, the
 // whole cost of a new exchanger.
 bool addedCapital(const CNode* unit, const CNode* counterpart, double& out) {

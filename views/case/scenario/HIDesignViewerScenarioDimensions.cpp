@@ -13,7 +13,6 @@
 #include "views/case/scenario/HIDesignViewerScenario.h"
 #include "views/design/HIDesignViewerDesign.h"
 
-
 namespace {
 
 // A size the engine reports as the largest unsigned 32-bit value means none.

@@ -27,7 +27,6 @@ using design_values::counterpartOf;
 
 bool readValue(const CNode* unit, const char* value, double& out) { return unit && unit->getVariableAsDouble(value, out); }
 
-
 // Sum over a design's exchangers of a named value, empties skipped.
 double sumOf(const IHENDesign* design, const char* name) {
     double sum = 0.0;
