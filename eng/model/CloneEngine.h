@@ -43,6 +43,9 @@ public:
     virtual const char* GetClonableScenarioName() const = 0;
     virtual const char* GetExistingScenarioName(int index) const = 0;
     virtual int GetNumberOfExistingScenarios() const = 0;
+    // The source scenario was renamed: the tool goes on copying it under its new name (looked up
+    // by its old one, it would copy nothing, or a scenario given that name since).
+    virtual void SourceRenamed(const CPString& newName) = 0;
 };
 
 class CloneEngine : public ICloneEngine, public LurmetBaseObject {
@@ -86,6 +89,7 @@ public:
     const char* GetClonableScenarioName() const override;
     const char* GetExistingScenarioName(int index) const override;
     int GetNumberOfExistingScenarios() const override;
+    void SourceRenamed(const CPString& newName) override { SetObjectName(newName); }
 
     bool AreStreamsComplete() const { return m_nStreamsComplete != 0; }
     const CloneSelection& GetCloneSelection() const { return m_selection; }

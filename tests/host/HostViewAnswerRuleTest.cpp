@@ -344,6 +344,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "cmd ModifyOperation\nset Index.414 1\nset Index.415 0\nopen HeatExchangerViewObject.400\nanswer 1\n",
                  "set Area.200 140", 1, "", ""},
         Answered{"ExchangerDeleted", "design", "--open design", kExchanger, "cmd DeleteHeatExchanger", 1, "", ""},
+        // E1's view open while E1 is renamed X1 and E2 takes the name E1 (X1's node gives the name
+        // up): the view still knows its unit's deletion and closes (it stayed on the freed unit).
+        Answered{"ExchangerDeletedAfterAnotherTookItsName", "design", "--open design",
+                 "set Index.414 1\nset Index.415 0\nopen HeatExchangerViewObject.400\nopen MyOwnerObject\n"
+                 "settext Name.300.0 X1\nsettext Name.300.1 E1\nset Index.414 1\nset Index.415 0\n"
+                 "open HeatExchangerViewObject.400\nanswer 1\n",
+                 "cmd DeleteHeatExchanger", 1, "", "", "open HIDesignViewerDesign.200.0\ntext Name.300.[]\n",
+                 "text Name.300.[]\n  text E1\n  text E3\n"},
         // An optimisation that improved the network did what it was asked, and says so as a notice.
         Answered{"OptimisationImprovedTheNetwork", "design", "--open design", "expect NetOptOk\n", "cmd Optimize", 1, "", ""},
         // An optimum optimised again: no better network, the run's result 3, and the case as it was.
@@ -450,6 +458,13 @@ INSTANTIATE_TEST_SUITE_P(
         Answered{"RetrofitResultRenamedIsTheUsers", "repipe", "--open case",
                  kOnResult "settext ExtraData.208 Kept\ncmd RenameView\nopen HIDesignViewerDesign.200.0\n",
                  "cmd DeleteNewRetrofitDesign", 0, "NoRetrofitDesignToDelete", ""},
+        // A unit of the kept step renamed: the scenario's retrofit page still finds its base unit
+        // (E1's added capital, 17184.35; as a new unit it read its whole cost, 49659.56, on a row of
+        // its own: 8 rows).
+        Answered{"RetrofitResultUnitRenamed", "repipe", "--open case", kOnResult "open HIDesignViewerDesign.200.1\n",
+                 "settext Name.300.0 X1", 1, "", "",
+                 "open MyOwnerObject\nopen MyOwnerObject\n" kOnResult "dims ExtraData.770\nget Cost.320.[]\n",
+                 "dims 7\n8: get Cost.320.[]\n  value 17184.35302 18110.77408 0 "},
         Answered{"NewDesignOntoTheNewRowMarker", "design", "--open case",
                  "open HIDesignViewerProject.200.0\nopen HIDesignViewerScenario.200.0\n", "cmd AddDefaultDesign **new**", 0,
                  "NewRowMarkerEntryName", ""},

@@ -35,7 +35,8 @@ const std::string kSplitter = "set Index.414 1\nset Index.415 3\nopen HeatExchan
 
 struct NamesCase {
     const char* name;
-    const char* input;  // "site" (a new total site), "split" (the split network saved), "table" (four streams)
+    const char* input;  // "site" (a new total site), "split" (the split network saved), "operated" (the
+                        // operated example saved), "table" (four streams)
     const char* open;   // the view's --open, or ""
     std::string script;
     std::vector<std::string> shown;   // parts of the run's output
@@ -54,9 +55,11 @@ TEST_P(HostViewNamesApart, TheNameIsRefusedOrKeptAndTheCaseReopensSo) {
         script("namesapart", std::string(c.name) + ".txt", c.script);
     std::string input = ExamplePath("four-streams.csv");
     if (std::string(c.input) == "site") input = "--new hi-total-site Site1";
-    if (std::string(c.input) == "split") {
-        const HostRun built = RunHost("design " + ExamplePath("four-streams.csv") + " " +
-                                      ExamplePath("four-streams-split-network.csv") + " --save " + split.path);
+    if (std::string(c.input) == "split" || std::string(c.input) == "operated") {
+        const bool operated = std::string(c.input) == "operated";
+        const HostRun built = RunHost("design " + ExamplePath(operated ? "operated-streams.csv" : "four-streams.csv") + " " +
+                                      ExamplePath(operated ? "operated-network.csv" : "four-streams-split-network.csv") +
+                                      " --save " + split.path);
         ASSERT_EQ(0, built.exitCode) << built.out;
         input = split.path;
     }
@@ -132,6 +135,50 @@ INSTANTIATE_TEST_SUITE_P(
                   {"SameStreamErrorMsg"},
                   kBack + "open HIDesignViewerScenario.200(copy)\ntext StrName.401.[]\n",
                   {"text C2 from base\n  text C1 from base\n  text **New**\n"}},
+        // The scenario made last, renamed on its own viewer and then through the project: the
+        // project's index of it follows the name (it fell back to the first scenario, 0).
+        NamesCase{"lastScenarioRenamed", "table", "project",
+                  "settext ExtraData.208 S2\ncmd AddToDesignView\nopen HIDesignViewerScenario.200.1\n"
+                  "settext ExtraData.1000 S3\nopen MyOwnerObject\nget ExtraData.255\nsettext ExtraData.208 S4\n"
+                  "cmd RenameView\nget ExtraData.255\n",
+                  {"6: get ExtraData.255\n  value 1\n", "9: get ExtraData.255\n  value 1\n"},
+                  {},
+                  "text ExtraData.258\nget ExtraData.255\n",
+                  {"1: text ExtraData.258\n  text S4\n2: get ExtraData.255\n  value 1\n"}},
+        // A plan's removal of E100, then E100 renamed X100 and E101 renamed E100: the planner's
+        // rows and the task follow X100, which the schedule removes (it removed the new E100).
+        NamesCase{"plannedUnitRenamed", "operated", "design",
+                  "cmd LockOperation\ncmd ShowEventPlannerView\nopen @last\ncmd CreateNewEventPlan\nset Switch.300.0 1\n"
+                  "open MyOwnerObject\nsettext Name.300.0 X100\nsettext Name.300.1 E100\ncmd ShowEventPlannerView\n"
+                  "open @last\ntext HxName.300.[]\nget Switch.300.[]\ncmd CreateNewEvents\ncmd ExecuteNewEvents\n",
+                  {"11: text HxName.300.[]\n  text X100\n  text E100\n", "12: get Switch.300.[]\n  value 1 empty"},
+                  {},
+                  "open ScheduleTypeView.301(Event Summary)\nopen ScheduleItemView.300.0\nget HeatFlow.328.[]\n",
+                  {"3: get HeatFlow.328.[]\n  value 0 150 "}},
+        // A study's exchanger choice made before E100 is renamed X100 offers it as X100 (it
+        // offered E100 until the study's view was made again).
+        NamesCase{"studiedUnitRenamed", "operated", "design",
+                  "cmd LockOperation\ncmd OpenTrendAnalysisView\nopen @last\nset Switch.361.0 1\ncmd SetSelectedList\n"
+                  "open TrendNodeViewObject.300\ncmd AddStudyToTrendAnalysis\nopen StudyNodeView.300.1\nchoices Enum.400\n"
+                  "open MyOwnerObject\nopen MyOwnerObject\nopen MyOwnerObject\nsettext Name.300.0 X100\n"
+                  "cmd OpenTrendAnalysisView\nopen @last\nopen TrendNodeViewObject.300\nopen StudyNodeView.300.1\n"
+                  "choices Enum.400\n",
+                  {"9: choices Enum.400\n  choice 0 E100 (0)\n", "18: choices Enum.400\n  choice 0 X100 (0)\n"},
+                  {},
+                  "cmd OpenTrendAnalysisView\nopen @last\nopen TrendNodeViewObject.300\nopen StudyNodeView.300.1\n"
+                  "choices Enum.400\n",
+                  {"5: choices Enum.400\n  choice 0 X100 (0)\n"}},
+        // The clone tool opened on "base", which is then renamed "old" while a new empty "base"
+        // is added: the copy is made of "old" (it was made of the new "base", empty).
+        NamesCase{"cloneSourceRenamed", "table", "case",
+                  "attach Viewable.299 base\nopen HIDesignViewerProject.200.0\ncmd CloneHI\n"
+                  "open HIDesignViewerScenario.200.0\nsettext ExtraData.1000 old\nopen MyOwnerObject\n"
+                  "cmd AddDefaultScenario base\nopen CloneHIScenarioTool.298\nsettext ExtraData.100 Copy\ncmd clone\n"
+                  "open HIDesignViewerScenario.200(Copy)\ntext StrName.401.[]\n",
+                  {"8: open CloneHIScenarioTool.298\n  text old\n", "12: text StrName.401.[]\n  text H1\n  text H2\n"},
+                  {},
+                  "open HIDesignViewerProject.200.0\nopen HIDesignViewerScenario.200(Copy)\ntext StrName.401.[]\n",
+                  {"3: text StrName.401.[]\n  text H1\n  text H2\n  text C1\n  text C2\n  text **New**\n"}},
         // A cost set renamed twice.
         NamesCase{"costSetRenamed", "table", "scenario",
                   "settext ExtraData.500.1 Cheap\nsettext ExtraData.500.1 Costly\ntext ExtraData.500.[]\n",

@@ -66,6 +66,12 @@ CloneHIScenarioTool* CloneHIScenarioTool::Open(Viewable* owner, const Text& proj
     return tool;
 }
 
+void CloneHIScenarioTool::FollowScenarioRenamed(const Text& oldName, const Text& newName) {
+    if (GetName() != oldName || !engine) return;
+    SetName(newName);
+    engine->SourceRenamed(CPString(newName.c_str()));
+}
+
 CloneHIScenarioTool::~CloneHIScenarioTool() {
     Viewable::Message("CloseView");
     engine = nullptr;

@@ -36,6 +36,9 @@ public:
     ~CloneHIScenarioTool() override;
 
     ICloneEngine* GetEngine() const { return engine; }
+    // The tool is named for the scenario it copies: a rename of that scenario is followed, so the
+    // copy is still made of it.
+    void FollowScenarioRenamed(const Text& oldName, const Text& newName);
     int GetMode() const { return mode; }
 
     // The state of an entry of the tree from the engine's flag: 0 none, 1 to 254 ticked, 255

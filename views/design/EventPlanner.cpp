@@ -10,6 +10,7 @@
 #include "pellin/FFactor.h"
 #include "views/design/HIDesignViewerDesign.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -48,6 +49,16 @@ double at(const std::vector<double>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : kEmpty;
 }
 
+// The rows a task's keyword runs over; a keyword of no task stands on a unit.
+Rows rowsOf(const Text& keyword) {
+    for (const TaskAddress& t : kTasks)
+        if (keyword == t.keyword) return t.rows;
+    return Rows::Exchangers;
+}
+
+// The design's notice of a stream renamed (the old name in its text, the new in its data).
+constexpr int kStreamRenamed = 32;
+
 int addRows(DimInfo& dims, std::size_t n) {
     dims.AddDim(static_cast<int>(n));
     return 1;
@@ -68,6 +79,32 @@ void EventPlanner::Bind(HIDesignViewerDesign* viewer, IHeatIntegrationScenario* 
     // The planner plans for its own viewer's design, whatever other designs the scenario holds.
     pDesign = viewer->GetDesign();
     if (IHENState* state = pDesign ? pDesign->GetDefaultState() : nullptr) FillNamesFromState(*state);
+    if (pDesign && pDesign->AddNotificationReceiver(this)) {
+        subscribed = true;
+        pDesign->AddValidMessage(this, IHENDesign::ChangeUnitRenamed);
+        pDesign->AddValidMessage(this, kStreamRenamed);
+    }
+}
+
+void EventPlanner::NotifyChange(int code, const CPString& text, void* data) {
+    if (!data || (code != IHENDesign::ChangeUnitRenamed && code != kStreamRenamed)) return;
+    // A unit's notice carries the new name in the text and the old in the data; a stream's the
+    // other way round.
+    const bool stream = code == kStreamRenamed;
+    const Text oldName = stream ? Text(text.c_str()) : Text(static_cast<const char*>(data));
+    const Text newName = stream ? Text(static_cast<const char*>(data)) : Text(text.c_str());
+    if (oldName.empty() || oldName == newName) return;
+    auto follow = [&](std::vector<Text>& names) { std::replace(names.begin(), names.end(), oldName, newName); };
+    if (stream) {
+        follow(lstStreamNames);
+    } else {
+        follow(lstExchangerNames);
+        follow(lstTeeNames);
+    }
+    for (const auto& plan : lstPlans)
+        for (std::vector<EventTask>* tasks : {&plan->exchangerTasks, &plan->flowTasks})
+            for (EventTask& task : *tasks)
+                if (task.unitName == oldName && (rowsOf(task.keyword) == Rows::Streams) == stream) task.unitName = newName;
 }
 
 Viewable* EventPlanner::Create(ObjectInstanceInfo& info) {
@@ -80,7 +117,9 @@ EventPlanner::EventPlanner(ObjectInstanceInfo& info) : Viewable(info) {
     if (GetName().empty()) SetName("EventPlanner");
 }
 
-EventPlanner::~EventPlanner() = default;
+EventPlanner::~EventPlanner() {
+    if (pDesign && subscribed) pDesign->RemoveNotificationReceiver(this);
+}
 
 bool EventPlanner::RecallFixUp() {
     if (Viewable* parent = GetParent())

@@ -54,7 +54,10 @@ public:
     int Message(const Text& line) override;
     int Dimensions(const VarDescription& var, DimInfo& dims) override;
     void VariableStatus(const VarDescription& var, ModifyState& state, int& detail) override;
-    void NotifyChange(int, const CPString&, void*) override {}
+    // A unit or stream of the design renamed: the names offered and the tasks of every plan follow
+    // it, so that a task stays on the unit it was planned for (and none reaches a unit given the
+    // name afterwards).
+    void NotifyChange(int code, const CPString& text, void* data) override;
     // The planner read back with the case becomes its viewer's planner.
     bool RecallFixUp() override;
 
@@ -146,4 +149,5 @@ private:
     std::vector<double> dBaseHTC, dBaseArea, dBaseShells, dBaseFouling;
     std::vector<double> dBaseMassFlow, dBaseSupplyTemperature;
     std::uint8_t bEventsCreated = 0;
+    bool subscribed = false;
 };

@@ -213,10 +213,18 @@ void HeatExchangerView::NotifyChange(int code, const CPString& text, void*) {
         delete this;
         return;
     }
+    // The exchanger is still there. Its node's name may have moved since the last notice: a unit
+    // renamed or added under the name the node held takes it, and the node gets another. The
+    // deletion notices name nodes, so the view keeps its node's name as it is now.
+    if (pNode) strExchangerName = pNode->getName().c_str();
     if (code == 5 || code == 6 || code == 7 || code == 27 || code == 28) EstablishConnections();
     // Forms reach the view by its unit's name, which a rename anywhere (the design viewer's
-    // list, the grid) changes: the view takes the name the unit shows now.
-    if (code == IHENDesign::ChangeUnitRenamed && pNode) SetName(stringValue(pNode, NodeValue::UnitOperationName));
+    // list, the grid) changes: the view takes the name the unit shows now, and its neighbours'
+    // views the names their units show.
+    if (code == IHENDesign::ChangeUnitRenamed && pNode) {
+        SetName(stringValue(pNode, NodeValue::UnitOperationName));
+        EstablishConnections();
+    }
 }
 
 void HeatExchangerView::DisconnectDeadObject(Viewable* dead) {

@@ -46,7 +46,7 @@ CNode* stepsFrom(CNode* node, bool upstream, int steps) {
 }  // namespace
 
 const std::vector<int>& SplitterView::SubscribedCodes() {
-    static const std::vector<int> codes{1, 5, 6, 7, 27, 28};
+    static const std::vector<int> codes{1, 5, 6, 7, 27, 28, IHENDesign::ChangeUnitRenamed};
     return codes;
 }
 
@@ -119,7 +119,9 @@ void SplitterView::ResetConnection(int side) {
     (up ? pUpstreamNode : pDownstreamNode) = node;
     SetView(up ? pUpstreamView : pDownstreamView, view);
     if (view) {
-        const Text name = node->getName().c_str();
+        // The neighbour is named as its unit shows itself, which a rename changes, not by its node.
+        const Text shown = stringValue(node, NV::UnitOperationName);
+        const Text name = shown.empty() ? Text(node->getName().c_str()) : shown;
         (up ? strUpstreamName : strDownstreamName) = name;
         view->SetCaption(name);
     }
@@ -136,7 +138,12 @@ void SplitterView::NotifyChange(int code, const CPString& text, void*) {
         delete this;
         return;
     }
-    if (code == 5 || code == 6 || code == 7 || code == 27 || code == 28) EstablishConnections();
+    // The split is still there. Its node's name may have moved since the last notice (a unit
+    // renamed or added under it takes it): the removal notices name nodes, so the view keeps its
+    // node's name as it is now.
+    if (pSplitter) strSplitterName = pSplitter->getName().c_str();
+    if (code == 5 || code == 6 || code == 7 || code == 27 || code == 28 || code == IHENDesign::ChangeUnitRenamed)
+        EstablishConnections();
 }
 
 void SplitterView::DisconnectDeadObject(Viewable* dead) {

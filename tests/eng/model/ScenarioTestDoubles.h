@@ -3,6 +3,7 @@
 // Test doubles around a scenario: a design that reports what it was told, the design factory, the
 // record builders that record their calls, and a view that records the change codes it hears.
 #include "brasko/NotificationSender.h"
+#include "pellin/CNode.h"
 #include "tests/support/NullHENDesign.h"
 #include "eng/model/IHeatIntegrationStream.h"
 #include "eng/model/Scenario.h"
@@ -27,6 +28,13 @@ public:
 
     const char* GetDesignName() const override { return name.c_str(); }
     void SetDesignName(const CPString& n) override { name = n; }
+    // The doubles' nodes are their exchangers, found by name as a flowsheet finds its nodes.
+    CNode* GetNodeByName(const CPString& n) const override {
+        CNode* unit = nullptr;
+        for (int i = 0; GetHeatExchanger(i, unit); ++i)
+            if (unit && unit->getName() == n) return unit;
+        return nullptr;
+    }
     void SetOwner(IHeatIntegrationScenario* s) override { owner = s; }
     void ProcessChange(int code, const CPString&, void*) override { processed.push_back(code); }
     void SetPinchPoints(CPList*) override { ++pinchCopies; }

@@ -249,6 +249,21 @@ TEST_F(ViewCaseDesignViews, TheProjectViewerOpensOneCloneToolAtATimeAndClonesFor
     // A tool deleted elsewhere is forgotten.
     delete viewer->GetCloneTool();
     EXPECT_EQ(nullptr, viewer->GetCloneTool());
+    // A tool follows its scenario renamed, and goes with it deleted: by the name it was opened
+    // under it would copy nothing, or a scenario given that name later.
+    ASSERT_EQ(1, p.project->AddScenario("Other"));
+    caseView->ChangeSelectedObject(viewer->GetScenarioViews()[viewer->FindScenarioView("Other")]);
+    EXPECT_EQ(0, SendViewableMessage(caseView, "CloneHI"));
+    CloneHIScenarioTool* onOther = viewer->GetCloneTool();
+    ASSERT_NE(nullptr, onOther);
+    EXPECT_EQ(1, viewer->RenameScenario("Other", "Moved"));
+    EXPECT_EQ("Moved", onOther->GetName());
+    EXPECT_STREQ("Moved", onOther->GetEngine()->GetClonableScenarioName());
+    const auto otherLife = onOther->LifeToken();
+    ASSERT_EQ(1, p.project->DeleteScenario("Moved"));
+    EXPECT_TRUE(otherLife.expired());
+    EXPECT_EQ(nullptr, viewer->GetCloneTool());
+    caseView->ChangeSelectedObject(base());
 
     // "CloneAndRetrofit" around a design with no units (its streams miss their targets): the
     // network does not calculate, so no retrofit copy is made around it, and the user is told.

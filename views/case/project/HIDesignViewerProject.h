@@ -25,6 +25,11 @@ public:
     IHeatIntegrationProject* GetProject() const { return project; }
     const Text& GetLastScenarioName() const { return lastScenarioName; }
     void SetExtractedData(int flag) { extractedData = flag; }
+    // The scenario made last keeps being the one its index (255) reads after a rename.
+    void ScenarioViewRenamed(const Text& oldName, const Text& newName) override {
+        HIScenarioOwnerViewer::ScenarioViewRenamed(oldName, newName);
+        if (lastScenarioName == oldName) lastScenarioName = newName;
+    }
 
     void NotifyChange(int code, const CPString& text, void* data) override;
 

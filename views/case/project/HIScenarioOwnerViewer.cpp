@@ -181,9 +181,21 @@ bool HIScenarioOwnerViewer::attachCloneTool(const VarDescription& var, Viewable*
     return true;
 }
 
+void HIScenarioOwnerViewer::ScenarioViewRenamed(const Text& oldName, const Text& newName) {
+    if (cloneTool) cloneTool->FollowScenarioRenamed(oldName, newName);
+}
+
 void HIScenarioOwnerViewer::DisconnectDeadObject(Viewable* dead) {
     if (dead == currentScenario) currentScenario = nullptr;
     if (dead == static_cast<Viewable*>(cloneTool)) cloneTool = nullptr;
+    // The scenario the clone tool copies is gone: so is the tool (by its name it would copy a
+    // scenario given that name later).
+    if (cloneTool && dead->GetName() == cloneTool->GetName())
+        for (HIDesignViewerScenario* view : scenarioViews)
+            if (static_cast<Viewable*>(view) == dead) {
+                closeCloneTool();
+                break;
+            }
     scenarioViews.RemoveAllAt(dead);
     Viewable::DisconnectDeadObject(dead);
 }

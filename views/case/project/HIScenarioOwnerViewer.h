@@ -43,6 +43,9 @@ public:
     // another's). Shows "ThisScenarioNameIsInvalid" with the name and answers true for such a name.
     static bool RefuseInvalidScenarioName(const Text& name);
     const HVector<HIDesignViewerScenario*>& GetScenarioViews() const { return scenarioViews; }
+    // A scenario viewer of this owner took its scenario's new name, by whatever route the scenario
+    // was renamed: the names the owner keeps for that scenario follow it (its clone tool's source).
+    virtual void ScenarioViewRenamed(const Text& oldName, const Text& newName);
 
     void DisconnectDeadObject(Viewable* dead) override;
     // The project pointer record, the current scenario viewer, the count and links of the

@@ -19,6 +19,8 @@ namespace {
 using design_values::exchangerAt;
 using design_values::isEmpty;
 using design_values::kEmpty;
+using design_values::counterpartOf;
+using design_values::sameUnitIn;
 
 // An exchanger's name across designs: its "UnitOperationName", else its node name.
 CPString exchangerName(const CNode* unit) {
@@ -30,22 +32,6 @@ CPString exchangerName(const CNode* unit) {
 // A named value of an exchanger; false when it cannot be read.
 bool readValue(const CNode* unit, const char* value, double& out) {
     return unit && unit->getVariableAsDouble(value, out);
-}
-
-// The exchanger of that name in a design (linear in its exchangers; a table asks per row).
-CNode* exchangerNamed(const IHENDesign* design, const CPString& name) {
-    for (int i = 0; design && i < design->GetNumberOfHeatExchangers(); ++i)
-        if (CNode* unit = exchangerAt(design, i); unit && exchangerName(unit) == name) return unit;
-    return nullptr;
-}
-
-// The base design's counterpart of an exchanger: a countercurrent unit or heat exchanger node of
-// the same name.
-CNode* counterpartOf(const IHENDesign* base, const CNode* unit) {
-    CNode* other = unit ? exchangerNamed(base, exchangerName(unit)) : nullptr;
-    if (!other) return nullptr;
-    const CPString& kind = other->getClassName();
-    return kind == "Lurmet_countercurrent_HX" || kind == NodeKind::HeatExchanger ? other : nullptr;
 }
 
 // Added capital of an exchanger against its counterpart: the increase when not negative, the
@@ -176,7 +162,7 @@ Text HIDesignViewerScenario::GetHXinDesign(IHENDesign* design, int n) const {
     const IHENDesign* selected = GetSelectedDesign(currentDesign);
     for (int i = 0, seen = 0; selected && i < selected->GetNumberOfHeatExchangers(); ++i) {
         const CPString name = exchangerName(exchangerAt(selected, i));
-        if (!exchangerNamed(design, name) && seen++ == n) return Text(name);
+        if (!sameUnitIn(design, exchangerAt(selected, i)) && seen++ == n) return Text(name);
     }
     return Text();
 }
@@ -185,7 +171,7 @@ double HIDesignViewerScenario::GetOldExchangers(const VarDescription& var) const
     const IHENDesign* base = GetBaseDesign();
     const IHENDesign* current = GetSelectedDesign(currentDesign);
     const CNode* old = exchangerAt(base, var.Offset(0));
-    const CNode* now = old ? exchangerNamed(current, exchangerName(old)) : nullptr;
+    const CNode* now = sameUnitIn(current, old);
     if (!now) return kEmpty;
     const int t = var.Type();
     double value = kEmpty;
@@ -224,7 +210,7 @@ double HIDesignViewerScenario::GetNewExchangers(const VarDescription& var) const
     const int wanted = row - count;
     for (int i = 0, seen = 0; current && i < current->GetNumberOfHeatExchangers(); ++i) {
         const CNode* unit = exchangerAt(current, i);
-        if (exchangerNamed(base, exchangerName(unit)) || seen++ != wanted) continue;
+        if (sameUnitIn(base, unit) || seen++ != wanted) continue;
         const int t = var.Type();
         const char* name = t == 1508 ? "HTArea" : t == 1519 ? "TotalNShells" : t == 6 ? "Duty" : t == 31000 ? "CapitalCost" : nullptr;
         double value = kEmpty;
@@ -239,7 +225,7 @@ double HIDesignViewerScenario::GetNewHX(const VarDescription& var) const {
     const int wanted = var.Offset(0);
     for (int i = 0, seen = 0; current && i < current->GetNumberOfHeatExchangers(); ++i) {
         CNode* unit = exchangerAt(current, i);
-        if (exchangerNamed(base, exchangerName(unit)) || seen++ != wanted) continue;
+        if (sameUnitIn(base, unit) || seen++ != wanted) continue;
         const int t = var.Type(), v = var.Number();
         if (t == 1519 && (v == 705 || v == 708)) return i;
         const char* name = t == 6 && v == 712      ? "Duty"
@@ -277,7 +263,7 @@ double HIDesignViewerScenario::NewEquipment(const Text& designName, const VarDes
     double sum = 0.0;
     for (int i = 0; what != None && i < design->GetNumberOfHeatExchangers(); ++i) {
         const CNode* unit = exchangerAt(design, i);
-        const CNode* old = exchangerNamed(base, exchangerName(unit));
+        const CNode* old = sameUnitIn(base, unit);
         double value = kEmpty;
         if (what == Area) readValue(unit, old ? "AddArea" : "HTArea", value);
         else if (what == Shells) readValue(unit, "TotalNShells", value);

@@ -13,8 +13,6 @@
 #include "views/case/scenario/HIDesignViewerScenario.h"
 #include "views/design/HIDesignViewerDesign.h"
 
-#include <unordered_set>
-
 namespace {
 
 // A size the engine reports as the largest unsigned 32-bit value means none.
@@ -41,12 +39,6 @@ int add(DimInfo& dims, int n, int m) {
     dims.AddDim(n);
     dims.AddDim(m);
     return 2;
-}
-
-CPString exchangerName(const CNode* unit) {
-    CPString name;
-    if (unit && unit->getVariableAsString(NodeValue::UnitOperationName, name) && !name.empty()) return name;
-    return unit ? unit->getName() : CPString();
 }
 
 // The columns of the per-type table of rule 20.
@@ -148,8 +140,8 @@ int HIDesignViewerScenario::DesignListSize(const VarDescription&, DimInfo& dims)
     return 0;
 }
 
-// Exchangers of the current design, less those that stand in the existing network (matched by
-// name through an index of the base's names), plus the base's own for the totals rows.
+// Exchangers of the current design, less those that stand in the existing network (on a node of
+// the base's, whatever they are named now), plus the base's own for the totals rows.
 int HIDesignViewerScenario::RetrofitCount(const VarDescription& var, DimInfo& dims) const {
     const int t = var.Type(), v = var.Number();
     if (t == 6 && v == 712) return 0;
@@ -159,12 +151,9 @@ int HIDesignViewerScenario::RetrofitCount(const VarDescription& var, DimInfo& di
     if (baseName && *baseName) myScenario->GetDesign(CPString(baseName), base);
     const int xCurrent = current ? current->GetNumberOfHeatExchangers() : 0;
     const int xBase = base ? base->GetNumberOfHeatExchangers() : 0;
-    std::unordered_set<std::string> baseNames;
-    for (int i = 0; i < xBase; ++i)
-        if (const CNode* unit = design_values::exchangerAt(base, i)) baseNames.insert(exchangerName(unit));
     int kept = 0;
     for (int i = 0; i < xCurrent; ++i)
-        if (const CNode* unit = design_values::exchangerAt(current, i); unit && baseNames.count(exchangerName(unit))) ++kept;
+        if (design_values::sameUnitIn(base, design_values::exchangerAt(current, i))) ++kept;
     const bool totals = (v == 292 && among(t, {1519, 1508, 6, 31000})) || (t == 1519 && v == 770);
     return add(dims, xCurrent - kept + (totals ? xBase : 0));
 }

@@ -8,6 +8,7 @@
 #include "lumeth/Session.h"
 #include "views/case/DataExtractionView.h"
 #include "views/case/ChiView.h"
+#include "views/case/project/HIScenarioOwnerViewer.h"
 #include "views/case/scenario/HIDesignViewerScenario.h"
 #include "views/case/scenario/UtilityNameView.h"
 #include "views/case/streams/LinkTableCollection.h"
@@ -179,7 +180,12 @@ void HIDesignViewerScenario::NotifyChange(int code, const CPString& text, void* 
             // The scenario is going: so is its viewer. Nothing of this object is touched after.
             delete this;
             return;
-        case 26: SetName(text); return;
+        case 26: {
+            const Text old = GetName();
+            SetName(text);
+            if (auto* owner = dynamic_cast<HIScenarioOwnerViewer*>(GetParent())) owner->ScenarioViewRenamed(old, GetName());
+            return;
+        }
         case 30:
             if (findStream() && stream->GetStreamKind() == 1) {
                 utilityNameViews.Append(NewNameView(text));

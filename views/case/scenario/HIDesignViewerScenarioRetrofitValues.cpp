@@ -23,25 +23,9 @@ namespace {
 using design_values::exchangerAt;
 using design_values::isEmpty;
 using design_values::kEmpty;
+using design_values::counterpartOf;
 
 bool readValue(const CNode* unit, const char* value, double& out) { return unit && unit->getVariableAsDouble(value, out); }
-
-CNode* counterpartOf(const IHENDesign* base, const CNode* unit) {
-    if (!base || !unit) return nullptr;
-    CPString name;
-    if (!unit->getVariableAsString(NodeValue::UnitOperationName, name) || name.empty()) name = unit->getName();
-    for (int i = 0; i < base->GetNumberOfHeatExchangers(); ++i) {
-        CNode* other = exchangerAt(base, i);
-        CPString otherName;
-        if (!other) continue;
-        if (!other->getVariableAsString(NodeValue::UnitOperationName, otherName) || otherName.empty())
-            otherName = other->getName();
-        if (otherName != name) continue;
-        const CPString& kind = other->getClassName();
-        return kind == "Lurmet_countercurrent_HX" || kind == NodeKind::HeatExchanger ? other : nullptr;
-    }
-    return nullptr;
-}
 
 // Sum over a design's exchangers of a named value, empties skipped.
 double sumOf(const IHENDesign* design, const char* name) {

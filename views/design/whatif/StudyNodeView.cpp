@@ -128,6 +128,14 @@ void StudyNodeView::BuildChoices() {
     pRemovalEnum = std::make_unique<VarEnumInfo>();
     pPutBackEnum = std::make_unique<VarEnumInfo>();
     pFlowChangeEnum = std::make_unique<VarEnumInfo>();
+    FillNameChoices();
+}
+
+// The exchangers and streams by the names the study knows them by now: a unit or stream renamed
+// since is offered under its new name.
+void StudyNodeView::FillNameChoices() {
+    pExchangerEnum->DeleteEntries();
+    pStreamEnum->DeleteEntries();
     if (!pStudy) return;
     for (int i = 0; i < pStudy->GetNumberOfFouledHeatExchangers(); ++i) {
         CPString name;
@@ -587,8 +595,10 @@ VarEnumInfo* StudyNodeView::GetEnumInfo(const VariableNameInfo& name) {
         case 393:
             if (pStudy) whatif::FillTimePointChoice(*pStudy, *pFlowChangeEnum);
             return pFlowChangeEnum.get();
-        case 400: return pExchangerEnum.get();
-        case 401: return pStreamEnum.get();
+        case 400:
+        case 401:
+            FillNameChoices();
+            return var.Number() == 400 ? pExchangerEnum.get() : pStreamEnum.get();
         default: return Viewable::GetEnumInfo(name);
     }
 }

@@ -62,6 +62,7 @@ public:
 private:
     void Unbind();
     void BuildChoices();
+    void FillNameChoices();
     void AppendEventNode(Viewable* node);
     void ConstructTrendPlot();
     void UpdateTrendPlot();

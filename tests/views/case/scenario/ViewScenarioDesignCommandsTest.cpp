@@ -6,6 +6,7 @@
 #include "lumeth/Session.h"
 #include "eng/model/ScenarioServices.h"
 #include "pellin/CNode.h"
+#include "pellin/NodeKinds.h"
 #include "tests/eng/model/ScenarioTestDoubles.h"
 #include "tests/support/FourStreamProject.h"
 #include "tests/support/NeutralStream.h"
@@ -464,6 +465,14 @@ TEST_F(ViewScenarioDesignCommands, RetrofitExchangerRowsAndNewEquipmentWorkedByH
     // Added shells of a design, negative ones left out.
     EXPECT_DOUBLE_EQ(1.0, viewer->GetHXInfoByDNA("Retrofit", var(1519, 208)));
     EXPECT_EQ(-32767.0, viewer->GetHXInfoByDNA("Nowhere", var(1519, 208)));
+    // The retrofit's E1 and E2 renamed (E2 to E1's old name): each still stands for its own
+    // base unit, on its node; none is counted new.
+    now.units[0]->addVariable(NodeValue::UnitOperationName, CPString("X1"), 1);
+    now.units[1]->addVariable(NodeValue::UnitOperationName, CPString("E1"), 1);
+    EXPECT_EQ(14.0, viewer->GetOldExchangers(var(1508, 291, 0)));
+    EXPECT_EQ(0.0, viewer->GetOldExchangers(var(6, 292, 1)));
+    EXPECT_EQ("E3", viewer->GetHXinDesign(&base, 0));
+    EXPECT_DOUBLE_EQ(400.0, viewer->NewEquipment(var(31000, 201)));
     viewer->SetSelectedObject(viewer);
 }
 
