@@ -28,12 +28,6 @@ bool sweptBare(const Text& word) {
     return !slow.count(word);
 }
 
-// Words whose refusal still leaves the case changed by the engine's run, mended where the run
-// lives: a utility move that makes nothing still leaves its trace in the retrofit study's case.
-bool changeStillLeftByTheEngine(const Text& type, const Text& word) {
-    return word == "UtilHX" && type == "HIDesignViewerGrassRootDesignObject";
-}
-
 struct Worded {
     Text path;  // the view's path from the case's top view
     Text type;
@@ -103,7 +97,7 @@ TEST_P(ViewCommandSweep, EveryCommandRefusesWithOneMessageAndNoChangeOrActsAndSa
         if (step.result == 0) {
             ++refused;
             if (told != 1) faults.push_back(what + ": answered 0, told" + keys.c_str());
-            else if (c.Save() != before && !changeStillLeftByTheEngine(w.type, w.word)) faults.push_back(what + ": answered 0 (" + keys.c_str() + "), yet the case changed");
+            else if (c.Save() != before) faults.push_back(what + ": answered 0 (" + keys.c_str() + "), yet the case changed");
         } else {
             ++acted;
             if (errors) faults.push_back(what + ": answered " + std::to_string(step.result) + " with" + keys.c_str());

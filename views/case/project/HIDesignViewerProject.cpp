@@ -186,10 +186,11 @@ int HIDesignViewerProject::Message(const Text& line) {
     }
     if (word == "RemoveNonRetrofitScenario") return removeNonRetrofitScenarios();
     if (word == "RenameView") {
-        const Text name = newScenarioName;
-        newScenarioName.clear();
         if (!currentScenario) return ErrorMsg("NoScenarioToRename"), 0;
-        return RenameScenario(currentScenario->GetName(), name);
+        // A refused name stays typed for the user to mend: the case is as it was.
+        if (!RenameScenario(currentScenario->GetName(), newScenarioName)) return 0;
+        newScenarioName.clear();
+        return 1;
     }
     if (word == "AddDefaultScenario") return addScenario(rest.empty() ? Text("Scenario 1") : rest);
     if (word == "CloneAndRetrofit") return cloneAndRetrofit(rest);

@@ -352,11 +352,11 @@ int HIDesignViewerTotalSite::Message(const Text& line) {
         return added;
     }
     if (word == "RenameView") {
-        const Text name = newScenarioName;
-        // Nothing to rename: the typed name waits.
+        // Nothing to rename, or a name refused: the typed name waits for the user to mend.
         if (!currentScenario) return ErrorMsg("NoScenarioToRename"), 0;
+        if (!RenameScenario(currentScenario->GetName(), newScenarioName)) return 0;
         newScenarioName.clear();
-        return RenameScenario(currentScenario->GetName(), name);
+        return 1;
     }
     if (word == "AddDefaultScenario") return addScenario(rest.empty() ? Text("Process 1") : rest);
     if (word == "CloneAndRetrofit") return cloneAndRetrofit(rest);
