@@ -205,7 +205,7 @@ HIDesignViewerTotalSite::StreamEdit HIDesignViewerTotalSite::editUtilityStream(c
         if (myTotalSite->AddStream(name) == 1 && myTotalSite->GetStream(name, added) && added) {
             edit.done = true;
             const char* type = siteManager ? siteManager->GetExchangerType(name.c_str()) : nullptr;
-            if (type && Text(type) == "Fired Heater") ErrorMsg("FiredHeaterEconomics");
+            if (type && Text(type) == "Fired Heater") ResponseMsg("FiredHeaterEconomics", 1);
         } else if (!siteGaveReason) {
             ErrorMsg("AddStreamError", name);
         }

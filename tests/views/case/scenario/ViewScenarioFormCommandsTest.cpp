@@ -152,7 +152,8 @@ TEST_F(ViewScenarioFormCommands, EveryWordOfTheTableRunsItsOwnAction) {
         {"ClearAllSubsets", none, ran("ClearUnitsTargetMILPResult")},
         {"SearchSubsets", none, ran("CalculateMinimumUnitsTarget")},
         {"MakeUtilitySufficient", none, ran("AssignUtilityLoads")},
-        {"AutomaticHENDesign", none, ran("AutomaticHENDesign")},
+        // The run made no design: nothing done, and the answer says so.
+        {"AutomaticHENDesign", none, ran("AutomaticHENDesign"), 0},
         {"SmartCompleteDesign", [&] { viewer->SetCurrentDesign(viewer->GetDesignObjs().Find(first)); }, ran("SmartCompleteDesign First")},
         {"ViewSegTableView", [&] { viewer->processRow = 1; },
          [&](std::uint64_t m) { return opened(m).size() == 1 && opened(m)[0].key == "H2"; }},
@@ -201,8 +202,8 @@ TEST_F(ViewScenarioFormCommands, EveryWordOfTheTableRunsItsOwnAction) {
         {"ExportVelmor", select0, [&](std::uint64_t m) { return shown(m, SessionEvent::Error, "NoSimulatorCaseToWrite"); }, 0},
         {"RecommendDesign", none, form("OptimizationSettings")},
         {"Calculate", none, [&](std::uint64_t) { return scenario->ran == std::vector<std::string>{"RecalculateSuperTargets"}; }},
-        {"SaveHXCapitalCostDefaultSet", none, [&](std::uint64_t m) { return shown(m, SessionEvent::FilePicked, "SaveHIPreferences"); }},
-        {"OpenHXCapitalCostDefaultSet", none, [&](std::uint64_t m) { return shown(m, SessionEvent::FilePicked, "OpenHIPreferences"); }},
+        {"SaveHXCapitalCostDefaultSet", none, [&](std::uint64_t m) { return shown(m, SessionEvent::FilePicked, "SaveHIPreferences"); }, 0},
+        {"OpenHXCapitalCostDefaultSet", none, [&](std::uint64_t m) { return shown(m, SessionEvent::FilePicked, "OpenHIPreferences"); }, 0},
         {"OpenEconomicView", none, form("EconomicView")},
         {"OpenTargetView", none, form("Targets")},
         {"OpenHotTargetUtil", none, form("HotTargetUtil")},
@@ -223,7 +224,7 @@ TEST_F(ViewScenarioFormCommands, EveryWordOfTheTableRunsItsOwnAction) {
         {"SelectRetrofitNow", none, form("SelectBaseCaseForRetrofitView")},
         // Retrofitted in this scenario: a copy would be the owner's to make, and this one's owner is bare.
         {"RetrofitNow", [&] { viewer->option100_217 = 1; }, ran("CheckRetrofitDesign")},
-        {"OpenExcelFile", none, [&](std::uint64_t m) { return shown(m, SessionEvent::FilePicked, "OpenExcelFile"); }},
+        {"OpenExcelFile", none, [&](std::uint64_t m) { return shown(m, SessionEvent::FilePicked, "OpenExcelFile"); }, 0},
         {"OpenTotalSiteUtilityDatabase", none, [&](std::uint64_t m) { return Session::Instance().EntriesSince(m).size() == 1; }},
     };
     ASSERT_EQ(HIDesignViewerScenario::CommandWords().size(), rows.size());
@@ -232,7 +233,7 @@ TEST_F(ViewScenarioFormCommands, EveryWordOfTheTableRunsItsOwnAction) {
         rows[row].prepare();
         scenario->ran.clear();
         const std::uint64_t m = mark();
-        // The file prompts are cancelled (no script).
+        // The file prompts are cancelled (no script): a cancelled prompt did nothing, and answers 0.
         EXPECT_EQ(rows[row].answer, SendViewableMessage(viewer, line)) << line;
         EXPECT_EQ(static_cast<int>(row), viewer->LastCommandRow()) << line;
         EXPECT_TRUE(rows[row].check(m)) << line;
