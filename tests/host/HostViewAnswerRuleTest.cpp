@@ -750,6 +750,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "ExportEventPlanTitle", ""},
         Answered{"EventPlanOpenCancelled", "locked", "--open design", "cmd ShowEventPlannerView\nopen @last\nfile cancel\n",
                  "cmd OpenEventPlanFile", 0, "ImportEventPlanTitle", ""},
+        // With every scenario a retrofit study there is nothing to delete, and it is said so.
+        Answered{"NonRetrofitScenariosDeletedWithNoneThere", "retrofit", "--open project", "", "cmd RemoveNonRetrofitScenario",
+                 0, "NoNonRetrofitScenario", ""},
+        Answered{"NonRetrofitScenariosDeleted", "retrofit", "--open project", "cmd AddDefaultScenario Plain\n",
+                 "cmd RemoveNonRetrofitScenario", 1, "", "", "text ExtraData.1000\n", "  text base\n"},
         Answered{"CapitalCostSetSaveCancelled", "design", "", "file cancel\n", "cmd SaveHXCapitalCostDefaultSet", 0,
                  "SaveHIPreferences", ""}),
     [](const ::testing::TestParamInfo<Answered>& info) { return std::string(info.param.name); });

@@ -326,12 +326,12 @@ bool HIDesignViewerTotalSite::ensureUtilManagerView() {
 }
 
 int HIDesignViewerTotalSite::addUtilityToUtilityStreams() {
-    if (!myTotalSite) return 1;
+    if (!myTotalSite) return 0;
     const int n = myTotalSite->GetNumberOfStreams();
     // The defaults editor never opened has no utility selected: nothing to add, and said so
     // before an editor is made that the case would keep.
     if (!utilManagerView || utilManagerView->getselDefUtilRow() < 0) return ErrorMsg("NoDefaultUtilitySelected"), 0;
-    if (!ensureUtilManagerView()) return 1;
+    if (!ensureUtilManagerView()) return 0;
     const char* name = utilManagerView->GetManager()->GetDefaultUtilityName(utilManagerView->getselDefUtilRow());
     // The editor's spare row selects no utility: nothing is added, and the user is told so.
     if (!name) return ErrorMsg("NoDefaultUtilitySelected"), 0;

@@ -236,7 +236,7 @@ int HIDesignViewerScenario::addUtilityToUtilityStreams(const Text&) {
         myDefaultUtilManagerView->AddDeathPostee(this);
     }
     IDefaultUtilityManager* manager = nullptr;
-    if (!myScenario->GetDefaultUtilityManager(manager) || !manager) return 1;
+    if (!myScenario->GetDefaultUtilityManager(manager) || !manager) return 0;
     myDefaultUtilManagerView->SetDUM(manager);
     // With no default row selected there is no utility to add: said, and answered so.
     const char* name = manager->GetDefaultUtilityName(myDefaultUtilManagerView->getselDefUtilRow());

@@ -366,6 +366,13 @@ TEST_F(ViewScenarioFormCommands, TheSelectedDefaultRowIsAddedAsAUtilityStream) {
     IHeatIntegrationStream* added = nullptr;
     ASSERT_TRUE(scenario->GetStreamOfKind(2, added, 1, 2));
     EXPECT_EQ(Text(manager->GetDefaultUtilityName(row)), Text(added->GetName()));
+    // The same default again adds nothing: answered 0, with the scenario's one reason.
+    const std::uint64_t m = Session::Instance().NextSequence() - 1;
+    EXPECT_EQ(0, SendViewableMessage(viewer, "AddUtilityToUtilityStreams"));
+    EXPECT_EQ(3, scenario->GetNumberOfUtilityStreams());
+    int errors = 0;
+    for (const SessionEntry& e : Session::Instance().EntriesSince(m)) errors += e.event == SessionEvent::Error;
+    EXPECT_EQ(1, errors);
 }
 
 TEST_F(ViewScenarioFormCommands, SwitchesActOnTheSelectedRowAndNotOnAStreamNamedH1) {
