@@ -755,6 +755,17 @@ INSTANTIATE_TEST_SUITE_P(
                  0, "NoNonRetrofitScenario", ""},
         Answered{"NonRetrofitScenariosDeleted", "retrofit", "--open project", "cmd AddDefaultScenario Plain\n",
                  "cmd RemoveNonRetrofitScenario", 1, "", "", "text ExtraData.1000\n", "  text base\n"},
+        // Views with nothing chosen to show or to go to show nothing, and say why.
+        Answered{"SiteUtilitySegmentsInTheEditorWithNoRowChosen", "site", "", kEditor, "cmd ViewSegTableViewU", 0,
+                 "GetStreamError", ""},
+        Answered{"SiteUtilitiesFromAScenarioOfNoSite", "design", "", "", "cmd OpenTotalSiteUtilityDatabase", 0,
+                 "NoTotalSiteUtilities", ""},
+        Answered{"CoefficientOfAStreamOfSeveralSegments", "design", "",
+                 kSegments "set WhereToIns.200 0\nexpect InsertedSegmentIncomplete\ncmd InsSeg\nopen MyOwnerObject\n"
+                 "set RowPos.105 0\n",
+                 "cmd ViewHTCDefaultValueView", 0, "CoefficientsInSegmentTable", "H1"},
+        Answered{"ScheduleOfNoEventChosen", "locked", "--open design", "", "cmd SetSelectedObjToSchedule", 0,
+                 "NoScheduleEventSelected", ""},
         Answered{"CapitalCostSetSaveCancelled", "design", "", "file cancel\n", "cmd SaveHXCapitalCostDefaultSet", 0,
                  "SaveHIPreferences", ""}),
     [](const ::testing::TestParamInfo<Answered>& info) { return std::string(info.param.name); });

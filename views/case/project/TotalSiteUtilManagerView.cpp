@@ -413,7 +413,9 @@ int TotalSiteUtilManagerView::Message(const Text& line) {
     if (word == "SaveUtilityDefaultSet") return saveUtilityDefaultSet();
     if (word == "OpenUtilityDefaultSet") return openUtilityDefaultSet();
     if (word == "ViewSegTableViewU" && mySiteManager) {
-        if (siteStream(selectedUtilityRow)) ShowSegmentTable(currentSiteStream);
+        // No row chosen, or one past the list, has no segments to show: said so.
+        if (!siteStream(selectedUtilityRow)) return ErrorMsg("GetStreamError"), 0;
+        ShowSegmentTable(currentSiteStream);
         return 1;
     }
     return Viewable::Message(line);

@@ -225,7 +225,9 @@ TEST_F(ViewScenarioFormCommands, EveryWordOfTheTableRunsItsOwnAction) {
         // Retrofitted in this scenario: a copy would be the owner's to make, and this one's owner is bare.
         {"RetrofitNow", [&] { viewer->option100_217 = 1; }, ran("CheckRetrofitDesign")},
         {"OpenExcelFile", none, [&](std::uint64_t m) { return shown(m, SessionEvent::FilePicked, "OpenExcelFile"); }, 0},
-        {"OpenTotalSiteUtilityDatabase", none, [&](std::uint64_t m) { return Session::Instance().EntriesSince(m).size() == 1; }},
+        // A scenario of no site has no site utilities to open: said so.
+        {"OpenTotalSiteUtilityDatabase", none,
+         [&](std::uint64_t m) { return shown(m, SessionEvent::Error, "NoTotalSiteUtilities"); }, 0},
     };
     ASSERT_EQ(HIDesignViewerScenario::CommandWords().size(), rows.size());
     for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -435,10 +437,11 @@ INSTANTIATE_TEST_SUITE_P(ViewCoefficients, ViewScenarioApplyBC,
                                            BCCase{1, 1.0, 2.0, 0.0, 2.0}));
 
 TEST_F(ViewScenarioFormCommands, TheSiteUtilitiesOpenOnlyFromAViewerOfATotalSite) {
-    // The viewer of a project: nothing is sent anywhere.
+    // The viewer of a project: nothing is sent anywhere, and the user is told why.
     std::uint64_t m = mark();
-    viewer->Message("OpenTotalSiteUtilityDatabase");
-    EXPECT_EQ(0u, Session::Instance().EntriesSince(m).size());
+    EXPECT_EQ(0, viewer->Message("OpenTotalSiteUtilityDatabase"));
+    ASSERT_EQ(1u, Session::Instance().EntriesSince(m).size());
+    EXPECT_EQ("NoTotalSiteUtilities", Session::Instance().EntriesSince(m)[0].key);
     // Under a site viewer the site's own utilities open.
     Viewable site(nullptr, "HIDesignViewerTotalSiteObject");
     site.SetName("Site");
