@@ -724,6 +724,8 @@ INSTANTIATE_TEST_SUITE_P(
         Answered{"ReconciliationThatMatchesNothing", "locked", "--open design",
                  "set Temperature.602.0 200\nanswer 1\nexpect DutySpecifiedUtilityExchangers\n", "cmd Reconcile", 0,
                  "ReconcileFailed", ""},
+        Answered{"Reconciliation", "locked", "--open design",
+                 "set Temperature.602.0 95\nanswer 1\nexpect DutySpecifiedUtilityExchangers\n", "cmd Reconcile", 1, "", ""},
         Answered{"ReconciliationDeclined", "locked", "--open design", "set Temperature.602.0 95\nanswer 0\n", "cmd Reconcile",
                  0, "DutySpecifiedUtilityExchangers", ""},
         // A utility move that moves nothing leaves the streams as they were, the utility it tried too.
@@ -739,6 +741,9 @@ INSTANTIATE_TEST_SUITE_P(
         Answered{"EventPlanFileNotAPlan", "locked", "--open design",
                  "cmd ShowEventPlannerView\nopen @last\nfile " KESTRIN_EXAMPLES "/four-streams.csv\n", "cmd OpenEventPlanFile", 0,
                  "MSXMLError", "four-streams.csv"},
+        Answered{"EventPlanFileRead", "locked", "--open design",
+                 "cmd ShowEventPlannerView\nopen @last\nfile " KESTRIN_TEST_DATA "/eventplans/two-plans.xml\n",
+                 "cmd OpenEventPlanFile", 1, "", ""},
         Answered{"EventPlanSavedOverTheCase", "locked", "--open design",
                  "cmd ShowEventPlannerView\nopen @last\ncmd CreateNewEventPlan\nfile @CASE\n", "cmd SaveEventPlan", 0,
                  "MSXMLError", "it is the case the views show"},
