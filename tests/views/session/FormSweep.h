@@ -187,7 +187,7 @@ inline std::string openings(const std::string& name) {
     if (name == "retrofit") return "";
     if (name == "split")
         return "set Index.414 1\nset Index.415 3\nopen HeatExchangerViewObject.400\nopen SplitterViewObject.783\n";
-    if (name == "locked") return "cmd OpenDefaultStateView\nopen @last\nopen MyOwnerObject\ncmd ShowEventPlannerView\nopen @last\nopen MyOwnerObject\ncmd AddScheduleToDesign\ncmd OpenTrendAnalysisView\n";
+    if (name == "locked") return "cmd OpenDefaultStateView\nopen @last\nopen MyOwnerObject\ncmd OpenTrendAnalysisView\n";
     return "set Index.414 1\nset Index.415 0\nopen HeatExchangerViewObject.400\n";
 }
 

@@ -28,6 +28,15 @@ bool sweptBare(const Text& word) {
     return !slow.count(word);
 }
 
+// The views each case opens for the sweep: the cell sweeps' own, and on the locked network the
+// event planner and a schedule besides, whose words act on what operation holds.
+std::string commandOpenings(const std::string& name) {
+    if (name == "locked")
+        return openings(name) + "cmd ShowEventPlannerView\nopen @last\nopen MyOwnerObject\n"
+                                "cmd AddScheduleToDesign\n";
+    return openings(name);
+}
+
 struct Worded {
     Text path;  // the view's path from the case's top view
     Text type;
@@ -39,7 +48,7 @@ std::vector<Worded> wordsOf(const std::string& name) {
     if (!c.Read(bytesOf(casePath(name)))) return {};
     {
         ViewScriptRunner runner(c.root, startOf(c.root, name));
-        runner.Run(openings(name), "open");
+        runner.Run(commandOpenings(name), "open");
     }
     std::vector<Viewable*> views;
     collect(c.root, views);
@@ -76,7 +85,7 @@ TEST_P(ViewCommandSweep, EveryCommandRefusesWithOneMessageAndNoChangeOrActsAndSa
         }
         {
             ViewScriptRunner opener(c.root, startOf(c.root, name));
-            opener.Run(openings(name), "open");
+            opener.Run(commandOpenings(name), "open");
         }
         Viewable* view = w.path.empty() ? c.root : ResolveViewPath(c.root, w.path);
         const std::string what = std::string(w.type.c_str()) + " " + w.path.c_str() + ": cmd " + w.word.c_str();
