@@ -132,8 +132,9 @@ bool CPIHENDesign::Reconcile() {
         return false;
     }
 
-    std::vector<double> before(fitted.size());
-    for (std::size_t i = 0; i < fitted.size(); ++i) before[i] = valueOf(fitted[i], NodeValue::ObservedHTC);
+    // A fit that matches nothing gives the point back as it was kept, to the bit: solving it again
+    // with the old coefficients lands only within the solver's precision of it.
+    const std::unique_ptr<KeptOperatingPoint> unfitted = KeepOperatingPoint();
     auto trial = [&](CNode* unit, double logU) {
         unit->addVariable(NodeValue::ObservedHTC, std::exp(logU), ValueStatus::Specified);
         RecalculateLockedOperation();
@@ -189,9 +190,7 @@ bool CPIHENDesign::Reconcile() {
         if (!(sweepStart - best > kMet * sweepStart)) break;
     }
     if (atRangeEnd || !std::isfinite(best)) {
-        for (std::size_t i = 0; i < fitted.size(); ++i)
-            fitted[i]->addVariable(NodeValue::ObservedHTC, before[i], ValueStatus::Specified);
-        ProcessChange(CodeRecalculate, CPString(), nullptr);
+        GiveBackOperatingPoint(*unfitted);
         ErrorMsg("ReconcileFailed", Text());
         m_reconcileFailed = true;
         return false;

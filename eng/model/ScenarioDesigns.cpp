@@ -9,6 +9,7 @@
 #include "eng/design/IHENDesign.h"
 #include "eng/design/NetworkBuildability.h"
 #include "eng/design/UtilityPathCompletion.h"
+#include "eng/model/HeatIntegrationStream.h"
 #include "eng/model/MatchwiseStreamData.h"
 #include "lumeth/Framework.h"
 #include "lumeth/NewRowMarker.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -450,6 +452,16 @@ bool CPIScenario::RunRetrofitStep(IHENDesign& design, int mode, int step, bool s
     m_retrofitSettings.dPlacedCapital = 0.0;
     m_retrofitSettings.strDiscardReason.clear();
 
+    // A step discarded leaves the streams as they were too: the driver's trials write the loads
+    // and flows of the utilities they move units onto.
+    std::vector<std::pair<CPIHeatIntegrationStream*, std::unique_ptr<CPIHeatIntegrationStream>>> streamsBefore;
+    if (m_pStreams)
+        for (CPIHeatIntegrationStream* own : *m_pStreams)
+            if (own) {
+                auto copy = std::make_unique<CPIHeatIntegrationStream>(nullptr, own->GetName());
+                copy->TakeValuesExactly(*own);
+                streamsBefore.emplace_back(own, std::move(copy));
+            }
     int result = m_services.retrofit ? m_services.retrofit->Run(m_retrofitSettings, *created)
                                      : RetrofitDriver::ResultNothingDone;
     if (stepwise) created->SetSkipStreamEndsUpdate(false);
@@ -466,6 +478,7 @@ bool CPIScenario::RunRetrofitStep(IHENDesign& design, int mode, int step, bool s
     m_strResultDesignName.clear();
     if (RetrofitDriver::IsDiscardResult(result)) {
         if (DeleteDesign(newName) != 0) m_nDesignCounter = designCounter;
+        for (auto& [own, copy] : streamsBefore) own->TakeValuesExactly(*copy);
     } else {
         m_retrofitRunResults.push_back(created);
         SendAMessage(66, CPString(), Self());

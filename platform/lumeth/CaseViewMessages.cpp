@@ -12,6 +12,8 @@ const MessageText kTexts[] = {
      "blank:"},
     {"NoScenarioToRename", "No scenario is chosen to take the name typed; choose the scenario to rename first."},
     {"NoScenarioToDelete", "No scenario is chosen to delete; choose the scenario first."},
+    {"NoNonRetrofitScenario", "Every scenario of the project is a retrofit study: none was deleted."},
+    {"ScenariosNotDeleted", "The other scenarios were deleted; these were not:"},
     {"NoNoteSelected", "Select a note first: none is selected, so none is deleted."},
     {"ThisDesignNameAlreadyExists", "A design of that name already exists in the scenario:"},
     {"CloneNameMissing", "Type the name of a new scenario, or choose the scenario to append to, before copying."},

@@ -8,6 +8,8 @@
 #include "lumeth/Messages.h"
 #include "lumeth/Text.h"
 
+#include <cstdint>
+
 namespace CommandAnswer {
 inline constexpr const char* NotDone = "CommandNotDone";
 // What a name dropped or typed at a link that made or took no view answers with.
@@ -16,3 +18,15 @@ inline constexpr const char* NotAttached = "ObjectNotAttached";
 
 // What a command that did part of its work did not do: a notice (ResponseMsg kind 1).
 void NoteNotDone(const Text& key, const MessageParameters& parameters = {});
+
+// A mark in the journal before a call that may refuse with its own reason: whether the user was told
+// anything since, so that a view gives its own reason only where the call gave none (one message
+// for one refusal).
+class ToldMark {
+public:
+    ToldMark();
+    bool Told() const;
+
+private:
+    std::uint64_t m_at;
+};

@@ -80,6 +80,9 @@ const MessageText kTexts[] = {
      "made (SimulationBaseCase) does:"},
     // Refusals of a typed value.
     {"GetStreamError", "The stream of this row could not be found."},
+    {"CoefficientsInSegmentTable",
+     "The stream has several segments, each with a coefficient of its own: set them in its segment table:"},
+    {"NoTotalSiteUtilities", "The scenario belongs to no total site, so it has no site utilities to edit."},
     {"NoChangeinHENRBaseCase", "The base case of a retrofit cannot be changed."},
     {"UtilityLoadSetByTargets", "The targets set the utility loads: choose utility loads given by the user to type one."},
     {"UtilitySegmentLoadFollows",

@@ -168,6 +168,9 @@ int SendViewableMessage(Viewable* view, const Text& line, int) {
 
 void NoteNotDone(const Text& key, const MessageParameters& parameters) { ResponseMsg(key, 1, parameters); }
 
+ToldMark::ToldMark() : m_at(Session::Instance().NextSequence() - 1) {}
+bool ToldMark::Told() const { return toldSince(m_at); }
+
 int SpecifyValue(Viewable* view, const Text& address, double value) {
     if (!view) return -1;
     const std::uint64_t sequence = recordInput(SessionEvent::Specified, view, address, value);
@@ -230,8 +233,10 @@ Viewable* linkOwner(Viewable* view, const VarDescription& var, const VarDescript
     return owner;
 }
 
-// An attach answers by the rule commands answer by: one that made or took nothing says why.
+// An attach answers by the rule commands answer by: one that showed an error made or took nothing
+// (a view of the name it found is not one it made), and one that made or took nothing says why.
 Viewable* attachAnswered(std::uint64_t sequence, Viewable* made, const Text& name) {
+    if (made && errorSince(sequence)) made = nullptr;
     if (!made && !toldSince(sequence)) ErrorMsg(CommandAnswer::NotAttached, name);
     setResult(sequence, made ? 1 : 0);
     return made;
@@ -267,7 +272,8 @@ Viewable* AttachViewObject(Viewable* view, const Text& address, const Text& name
         if (SessionEntry* e = Session::Instance().Find(sequence)) e->number = 1;
         if (dropped) *dropped = true;
         const auto life = object->LifeToken();
-        const int result = owner->AttachObject(*link, object);
+        int result = owner->AttachObject(*link, object);
+        if (result != 0 && errorSince(sequence)) result = 0;
         if (result == 0 && !toldSince(sequence)) ErrorMsg(CommandAnswer::NotAttached, name);
         setResult(sequence, result);
         return result && !life.expired() ? object : nullptr;

@@ -97,7 +97,8 @@ struct Refusal {
     const char* write;  // the action, answered 0 where it asks (the texts it needs typed first)
     const char* knownFailure = nullptr;
     std::string (*input)() = DesignCase;
-    const char* reports = nullptr;  // the cell through which the command says why it did nothing
+    const char* reports = nullptr;  // the cell through which the command says why it did nothing, or that keeps
+                                    // the name typed for the user to mend
 };
 [[maybe_unused]] void PrintTo(const Refusal& r, std::ostream* os) { *os << r.label; }
 
@@ -137,7 +138,9 @@ const Refusal kRefusals[] = {
     {"ScenarioAddedUnderATakenName", &kProject, "cmd AddDefaultScenario base"},
     {"ScenarioAddedUnderANameThatStartsBlank", &kProject, "cmd AddDefaultScenario  base"},
     // Another scenario's name ("base 1", the retrofit's copy); the scenario's own is no clash.
-    {"ScenarioRenamedToATakenName", &kSelectedScenario, "settext ExtraData.208 base 1\ncmd RenameView", nullptr, RetrofitCase},
+    // A refused rename leaves the name typed for the user to mend: only that cell reads otherwise.
+    {"ScenarioRenamedToATakenName", &kSelectedScenario, "settext ExtraData.208 base 1\ncmd RenameView", nullptr, RetrofitCase,
+     "ExtraData.208"},
     {"ScenarioDeletionDeclined", &kSelectedScenario, "cmd RemoveFromDesignView"},
     {"DesignDeletionDeclined", &kSelectedDesign, "cmd RemoveFromDesignView"},
     {"RetrofitBaseDeleted", &kRetrofitBase, "cmd RemoveFromDesignView", nullptr, RetrofitCase},
@@ -154,7 +157,8 @@ const Refusal kRefusals[] = {
      "cmd CheckForSimulationReady\nopen @last\nsettext ExtraData.203 @DAMAGED@\nopen MyOwnerObject\ncmd BuildRalvexCase", nullptr,
      DesignCase, "DataExtractionView"},
     {"SiteScenarioAddedUnderATakenName", &kSite, "cmd AddDefaultScenario", nullptr, SiteCase},
-    {"SiteScenarioRenamedToTheNewRowMarker", &kSiteScenario, "settext ExtraData.208 **New**\ncmd RenameView", nullptr, SiteCase},
+    {"SiteScenarioRenamedToTheNewRowMarker", &kSiteScenario, "settext ExtraData.208 **New**\ncmd RenameView", nullptr, SiteCase,
+     "ExtraData.208"},
     // A bought utility's price below 0, as the stream tables refuse it.
     {"BoughtUtilityPricedBelowZeroInTheSiteEditor", &kSiteEditor, "set CostPerEnergy.906.0 -1", nullptr, SiteCase},
     {"SiteUtilityAddedWithNoDefaultSelected", &kSiteNoDefaultSelected, "cmd AddUtilityToUtilityStreams", nullptr, SiteCase},

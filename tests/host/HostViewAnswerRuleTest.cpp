@@ -92,6 +92,10 @@ std::string caseOf(const std::string& name) {
                          "set DeltaTemp.400 25\ncmd UpdateSimpleLink\nopen MyOwnerObject\nopen MyOwnerObject\n"
                          "cmd SelectRetrofitNow\nset Enum.222 0\nset Index.217 1\ncmd RetrofitNow\n");
         RunHost("view " + source + " --script " + link.path + " --save " + path);
+    } else if (name == "retrofitrun") {
+        // The retrofit example after a run of each step, its base "Network".
+        RunHost("retrofit " + ExamplePath("retrofit-streams.csv") + " " + ExamplePath("retrofit-network.csv") +
+                " --save " + path);
     } else if (name == "site") {
         // The four streams on a site.
         ScratchFile site("answers", script, kFourStreamSite);
@@ -132,11 +136,15 @@ TEST_P(HostViewAnswerRule, RefusesWithOneMessageAndNoChangeOrActsAndSaves) {
     const Answered& a = GetParam();
     const std::string opened = std::string(a.opened).rfind("--new", 0) == 0 ? std::string(a.opened) : caseOf(a.opened);
     const std::string options = std::string(" ") + a.options;
+    // "@CASE" in the steps names the case the views were opened on.
+    std::string steps = a.before;
+    for (std::size_t at = steps.find("@CASE"); at != std::string::npos; at = steps.find("@CASE", at + 1))
+        steps.replace(at, 5, opened);
     ScratchFile before("answers", std::string(a.name) + "-before.case", "", false);
     ScratchFile after("answers", std::string(a.name) + "-after.case", "", false);
-    ScratchFile first("answers", std::string(a.name) + "-first.txt", a.before);
+    ScratchFile first("answers", std::string(a.name) + "-first.txt", steps);
     const std::string expect = a.answer == 0 ? std::string("expect ") + a.key + "\n" : std::string();
-    ScratchFile whole("answers", std::string(a.name) + "-whole.txt", std::string(a.before) + expect + a.step + "\n");
+    ScratchFile whole("answers", std::string(a.name) + "-whole.txt", steps + expect + a.step + "\n");
     const HostRun setUp = RunHost("view " + opened + options + " --script " + first.path + " --save " + before.path);
     ASSERT_EQ(0, setUp.exitCode) << setUp.out;
     const HostRun run = RunHost("view " + opened + options + " --script " + whole.path + " --save " + after.path);
@@ -148,8 +156,15 @@ TEST_P(HostViewAnswerRule, RefusesWithOneMessageAndNoChangeOrActsAndSaves) {
     EXPECT_TRUE(has(shown, "\n  result " + std::to_string(a.answer) + "\n")) << shown;
     int errors = 0, told = 0;
     for (std::size_t p = shown.find("\n  Error "); p != std::string::npos; p = shown.find("\n  Error ", p + 1)) ++errors;
-    for (std::size_t p = shown.find("\n  Response "); p != std::string::npos; p = shown.find("\n  Response ", p + 1))
-        if (shown.find("|2|", p) < shown.find('\n', p + 1) || shown.find("|5|", p) < shown.find('\n', p + 1)) ++told;
+    // A question the user declined, or a file picker cancelled, is the user's own word why nothing
+    // was done; a question answered yes tells nothing of what came of it.
+    for (std::size_t p = shown.find("\n  Response "); p != std::string::npos; p = shown.find("\n  Response ", p + 1)) {
+        const std::string line = shown.substr(p + 1, shown.find('\n', p + 1) - p - 1);
+        if (line.size() > 4 && (line.compare(line.size() - 4, 4, "|2|0") == 0 || line.compare(line.size() - 4, 4, "|5|0") == 0))
+            ++told;
+    }
+    for (std::size_t p = shown.find("\n  FilePicked "); p != std::string::npos; p = shown.find("\n  FilePicked ", p + 1))
+        if (shown.find("||", p) < shown.find('\n', p + 1)) ++told;
     if (a.answer == 0) {
         EXPECT_EQ(1, errors + told) << shown;
         EXPECT_TRUE(has(shown, std::string(" ") + a.key + "|")) << shown;
@@ -710,7 +725,69 @@ INSTANTIATE_TEST_SUITE_P(
                  "set RowPos.105 0\n",
                  "set Enum.511 1", 0,
                  "ReadOnlyCell", ""},
-        Answered{"UtilityDefaultCoefficientChosen", "design", "", "set RowPos.106 0\n", "set Enum.512 1", 1, "", ""}),
+        Answered{"UtilityDefaultCoefficientChosen", "design", "", "set RowPos.106 0\n", "set Enum.512 1", 1, "", ""},
+        // A scenario renamed onto a name taken refuses, and the name typed stays for the user to
+        // mend: the case (its views too) as it was.
+        Answered{"ScenarioRenamedOntoATakenNameThroughTheProject", "--new hi-project P", "--open project",
+                 "settext ExtraData.208 S2\ncmd AddToDesignView\nsettext ExtraData.208 Scenario 1\n", "cmd RenameView", 0,
+                 "ThisScenarioNameAlreadyExists", "Scenario 1"},
+        Answered{"SiteScenarioRenamedOntoATakenName", "site", "--open case",
+                 kOnSiteScenario "cmd AddDefaultScenario Process 2\nsettext ExtraData.208 Process 1\n", "cmd RenameView", 0,
+                 "ThisScenarioNameAlreadyExists", "Process 1"},
+        // A reconciliation that matches nothing (H1 measured leaving E100 hotter than it enters)
+        // gives the operating point back exactly; one declined fits nothing.
+        Answered{"ReconciliationThatMatchesNothing", "locked", "--open design",
+                 "set Temperature.602.0 200\nanswer 1\nexpect DutySpecifiedUtilityExchangers\n", "cmd Reconcile", 0,
+                 "ReconcileFailed", ""},
+        Answered{"Reconciliation", "locked", "--open design",
+                 "set Temperature.602.0 95\nanswer 1\nexpect DutySpecifiedUtilityExchangers\n", "cmd Reconcile", 1, "", ""},
+        Answered{"ReconciliationDeclined", "locked", "--open design", "set Temperature.602.0 95\nanswer 0\n", "cmd Reconcile",
+                 0, "DutySpecifiedUtilityExchangers", ""},
+        // A utility move that moves nothing leaves the streams as they were, the utility it tried too.
+        Answered{"UtilityMoveThatMovesNothing", "retrofitrun", "--open design", "", "cmd UtilHX", 0, "RetUtilNotOpti", ""},
+        // A utility dropped onto a row under a name another stream bears is refused, once.
+        Answered{"UtilityDroppedOntoTheSpareRowUnderATakenName", "design", "", "", "attach UtilityNameView.599.2 HP Steam", 0,
+                 "SameStreamErrorMsg", ""},
+        Answered{"UtilityDroppedOntoARowUnderATakenName", "design", "", "", "attach UtilityNameView.599.0 Cooling Water", 0,
+                 "RenameStreamError", ""},
+        Answered{"UtilityDroppedOntoTheSpareRow", "design", "", "", "attach UtilityNameView.599.2 LP Steam", 1, "", "",
+                 "text StrNameU.440.2\n", "  text LP Steam\n"},
+        // The planner's files: one refused reads or writes nothing, a cancelled picker neither.
+        Answered{"EventPlanFileNotAPlan", "locked", "--open design",
+                 "cmd ShowEventPlannerView\nopen @last\nfile " KESTRIN_EXAMPLES "/four-streams.csv\n", "cmd OpenEventPlanFile", 0,
+                 "MSXMLError", "four-streams.csv"},
+        Answered{"EventPlanFileRead", "locked", "--open design",
+                 "cmd ShowEventPlannerView\nopen @last\nfile " KESTRIN_TEST_DATA "/eventplans/two-plans.xml\n",
+                 "cmd OpenEventPlanFile", 1, "", ""},
+        Answered{"EventPlanSavedOverTheCase", "locked", "--open design",
+                 "cmd ShowEventPlannerView\nopen @last\ncmd CreateNewEventPlan\nfile @CASE\n", "cmd SaveEventPlan", 0,
+                 "MSXMLError", "it is the case the views show"},
+        Answered{"EventPlanSavedToADevice", "locked", "--open design",
+                 "cmd ShowEventPlannerView\nopen @last\ncmd CreateNewEventPlan\nfile /dev/null\n", "cmd SaveEventPlan", 0,
+                 "MSXMLError", "not a regular file"},
+        Answered{"EventPlanSaveCancelled", "locked", "--open design",
+                 "cmd ShowEventPlannerView\nopen @last\ncmd CreateNewEventPlan\nfile cancel\n", "cmd SaveEventPlan", 0,
+                 "ExportEventPlanTitle", ""},
+        Answered{"EventPlanOpenCancelled", "locked", "--open design", "cmd ShowEventPlannerView\nopen @last\nfile cancel\n",
+                 "cmd OpenEventPlanFile", 0, "ImportEventPlanTitle", ""},
+        // With every scenario a retrofit study there is nothing to delete, and it is said so.
+        Answered{"NonRetrofitScenariosDeletedWithNoneThere", "retrofit", "--open project", "", "cmd RemoveNonRetrofitScenario",
+                 0, "NoNonRetrofitScenario", ""},
+        Answered{"NonRetrofitScenariosDeleted", "retrofit", "--open project", "cmd AddDefaultScenario Plain\n",
+                 "cmd RemoveNonRetrofitScenario", 1, "", "", "text ExtraData.1000\n", "  text base\n"},
+        // Views with nothing chosen to show or to go to show nothing, and say why.
+        Answered{"SiteUtilitySegmentsInTheEditorWithNoRowChosen", "site", "", kEditor, "cmd ViewSegTableViewU", 0,
+                 "GetStreamError", ""},
+        Answered{"SiteUtilitiesFromAScenarioOfNoSite", "design", "", "", "cmd OpenTotalSiteUtilityDatabase", 0,
+                 "NoTotalSiteUtilities", ""},
+        Answered{"CoefficientOfAStreamOfSeveralSegments", "design", "",
+                 kSegments "set WhereToIns.200 0\nexpect InsertedSegmentIncomplete\ncmd InsSeg\nopen MyOwnerObject\n"
+                 "set RowPos.105 0\n",
+                 "cmd ViewHTCDefaultValueView", 0, "CoefficientsInSegmentTable", "H1"},
+        Answered{"ScheduleOfNoEventChosen", "locked", "--open design", "", "cmd SetSelectedObjToSchedule", 0,
+                 "NoScheduleEventSelected", ""},
+        Answered{"CapitalCostSetSaveCancelled", "design", "", "file cancel\n", "cmd SaveHXCapitalCostDefaultSet", 0,
+                 "SaveHIPreferences", ""}),
     [](const ::testing::TestParamInfo<Answered>& info) { return std::string(info.param.name); });
 
 // What `status` tells of a name cell is what a write finds: a cell whose every write is refused

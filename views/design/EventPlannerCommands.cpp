@@ -163,14 +163,15 @@ FNPromptStruct planPrompt(bool save) {
 
 int EventPlanner::saveEventPlan(const Text&) {
     FileName path;
-    if (!FilePicker::ChooseFileName(planPrompt(true), path) || path.empty()) return 1;
+    // A picker cancelled wrote and read nothing: the answer is 0, the cancel its reason.
+    if (!FilePicker::ChooseFileName(planPrompt(true), path) || path.empty()) return 0;
     // A file refused (the case itself, a device, a place that cannot be written) saved nothing.
     return WritePlanFile(path) ? 1 : 0;
 }
 
 int EventPlanner::openEventPlanFile(const Text&) {
     FileName path;
-    if (!FilePicker::ChooseFileName(planPrompt(false), path) || path.empty()) return 1;
+    if (!FilePicker::ChooseFileName(planPrompt(false), path) || path.empty()) return 0;
     return ReadPlanFile(path) ? 1 : 0;
 }
 

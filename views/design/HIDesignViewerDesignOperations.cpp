@@ -219,9 +219,13 @@ int HIDesignViewerDesign::clearStatusBar(const Text&) {
 }
 
 int HIDesignViewerDesign::setSelectedObjToSchedule(const Text&) {
+    // Only an event chosen has a schedule to go back to: with none, nothing is chosen, and said so.
     if (pSelectedItemView && pSelectedItemView->IsA(EventItemView::TypeName))
-        if (Viewable* schedule = static_cast<EventItemView*>(pSelectedItemView)->Parent()) SelectWhatIfItem(schedule);
-    return 1;
+        if (Viewable* schedule = static_cast<EventItemView*>(pSelectedItemView)->Parent()) {
+            SelectWhatIfItem(schedule);
+            return 1;
+        }
+    return ErrorMsg("NoScheduleEventSelected"), 0;
 }
 
 int HIDesignViewerDesign::popUpEventToScheduleView(const Text&) {

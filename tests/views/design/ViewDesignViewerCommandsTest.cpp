@@ -84,7 +84,8 @@ TEST_F(ViewDesignViewerCommands, EveryWordOfTheTableIsAnsweredByTheViewer) {
                                            "AcceptThroughputChanges", "AddScheduleToDesign", "ResetDefaultState",
                                            "UnlockOperation",         "SolveOperations",     "ModifyOperation",
                                            "RunSplitOptimization",    "OptimizeSplitFlows",  "OpenHXView",
-                                           "OpenCPEliminationView",   "OpenColdSegmentTable", "OpenHotSegmentTable"};
+                                           "OpenCPEliminationView",   "OpenColdSegmentTable", "OpenHotSegmentTable",
+                                           "SetSelectedObjToSchedule"};
     for (const Text& word : form.Commands()) {
         const std::uint64_t from = Session::Instance().NextSequence();
         EXPECT_EQ(nothing.count(word.c_str()) ? 0 : 1, viewer->Message(word)) << word;

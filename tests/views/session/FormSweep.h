@@ -337,6 +337,11 @@ inline StepTold WhatTheStepTold(const ViewScriptStep& step) {
             t.keys += " " + e.key;
             ++t.told;
         }
+        // A file picker the user cancelled is the user's own word, as a question declined.
+        if (e.event == SessionEvent::FilePicked && e.text.empty()) {
+            t.keys += " (cancelled " + e.key + ")";
+            ++t.told;
+        }
     }
     return t;
 }

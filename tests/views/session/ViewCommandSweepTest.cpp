@@ -28,10 +28,13 @@ bool sweptBare(const Text& word) {
     return !slow.count(word);
 }
 
-// Words whose refusal still leaves the case changed by the engine's run, mended where the run
-// lives: a utility move that makes nothing still leaves its trace in the retrofit study's case.
-bool changeStillLeftByTheEngine(const Text& type, const Text& word) {
-    return word == "UtilHX" && type == "HIDesignViewerGrassRootDesignObject";
+// The views each case opens for the sweep: the cell sweeps' own, and on the locked network the
+// event planner and a schedule besides, whose words act on what operation holds.
+std::string commandOpenings(const std::string& name) {
+    if (name == "locked")
+        return openings(name) + "cmd ShowEventPlannerView\nopen @last\nopen MyOwnerObject\n"
+                                "cmd AddScheduleToDesign\n";
+    return openings(name);
 }
 
 struct Worded {
@@ -45,7 +48,7 @@ std::vector<Worded> wordsOf(const std::string& name) {
     if (!c.Read(bytesOf(casePath(name)))) return {};
     {
         ViewScriptRunner runner(c.root, startOf(c.root, name));
-        runner.Run(openings(name), "open");
+        runner.Run(commandOpenings(name), "open");
     }
     std::vector<Viewable*> views;
     collect(c.root, views);
@@ -82,7 +85,7 @@ TEST_P(ViewCommandSweep, EveryCommandRefusesWithOneMessageAndNoChangeOrActsAndSa
         }
         {
             ViewScriptRunner opener(c.root, startOf(c.root, name));
-            opener.Run(openings(name), "open");
+            opener.Run(commandOpenings(name), "open");
         }
         Viewable* view = w.path.empty() ? c.root : ResolveViewPath(c.root, w.path);
         const std::string what = std::string(w.type.c_str()) + " " + w.path.c_str() + ": cmd " + w.word.c_str();
@@ -103,7 +106,7 @@ TEST_P(ViewCommandSweep, EveryCommandRefusesWithOneMessageAndNoChangeOrActsAndSa
         if (step.result == 0) {
             ++refused;
             if (told != 1) faults.push_back(what + ": answered 0, told" + keys.c_str());
-            else if (c.Save() != before && !changeStillLeftByTheEngine(w.type, w.word)) faults.push_back(what + ": answered 0 (" + keys.c_str() + "), yet the case changed");
+            else if (c.Save() != before) faults.push_back(what + ": answered 0 (" + keys.c_str() + "), yet the case changed");
         } else {
             ++acted;
             if (errors) faults.push_back(what + ": answered " + std::to_string(step.result) + " with" + keys.c_str());

@@ -4,6 +4,7 @@
 #include "eng/model/IHeatIntegrationProject.h"
 #include "eng/model/IHeatIntegrationScenario.h"
 #include "lumeth/BinaryFile.h"
+#include "lumeth/CommandAnswer.h"
 #include "lumeth/Framework.h"
 #include "lumeth/ObjectTypeInfo.h"
 #include "lumeth/Session.h"
@@ -158,17 +159,24 @@ void HIDesignViewerProject::NotifyChange(int code, const CPString& text, void*) 
 // ---- commands ----
 
 int HIDesignViewerProject::removeNonRetrofitScenarios() {
-    if (!project) return 1;
+    if (!project) return 0;
     // The names first: deleting while walking the indices would skip the scenario after each one
     // deleted.
     std::vector<Text> names;
     IHeatIntegrationScenario* scenario = nullptr;
     for (int i = 0; project->GetScenario(i, scenario) && scenario; ++i)
         if (!scenario->IsRetrofitScenario()) names.push_back(scenario->GetName());
-    int result = 1;
-    for (const Text& name : names)
-        if (project->DeleteScenario(name) != 1) result = 0;
-    return result;
+    // Nothing to delete is said so; a deletion the project refused is listed beside those done.
+    if (names.empty()) return ErrorMsg("NoNonRetrofitScenario"), 0;
+    Text kept;
+    std::size_t deleted = 0;
+    for (const Text& name : names) {
+        if (project->DeleteScenario(name) == 1) ++deleted;
+        else kept += (kept.empty() ? "" : ", ") + name;
+    }
+    if (deleted == 0) return 0;
+    if (!kept.empty()) NoteNotDone("ScenariosNotDeleted", {kept});
+    return 1;
 }
 
 int HIDesignViewerProject::Message(const Text& line) {
@@ -186,10 +194,11 @@ int HIDesignViewerProject::Message(const Text& line) {
     }
     if (word == "RemoveNonRetrofitScenario") return removeNonRetrofitScenarios();
     if (word == "RenameView") {
-        const Text name = newScenarioName;
-        newScenarioName.clear();
         if (!currentScenario) return ErrorMsg("NoScenarioToRename"), 0;
-        return RenameScenario(currentScenario->GetName(), name);
+        // A refused name stays typed for the user to mend: the case is as it was.
+        if (!RenameScenario(currentScenario->GetName(), newScenarioName)) return 0;
+        newScenarioName.clear();
+        return 1;
     }
     if (word == "AddDefaultScenario") return addScenario(rest.empty() ? Text("Scenario 1") : rest);
     if (word == "CloneAndRetrofit") return cloneAndRetrofit(rest);

@@ -205,7 +205,7 @@ HIDesignViewerTotalSite::StreamEdit HIDesignViewerTotalSite::editUtilityStream(c
         if (myTotalSite->AddStream(name) == 1 && myTotalSite->GetStream(name, added) && added) {
             edit.done = true;
             const char* type = siteManager ? siteManager->GetExchangerType(name.c_str()) : nullptr;
-            if (type && Text(type) == "Fired Heater") ErrorMsg("FiredHeaterEconomics");
+            if (type && Text(type) == "Fired Heater") ResponseMsg("FiredHeaterEconomics", 1);
         } else if (!siteGaveReason) {
             ErrorMsg("AddStreamError", name);
         }
@@ -326,12 +326,12 @@ bool HIDesignViewerTotalSite::ensureUtilManagerView() {
 }
 
 int HIDesignViewerTotalSite::addUtilityToUtilityStreams() {
-    if (!myTotalSite) return 1;
+    if (!myTotalSite) return 0;
     const int n = myTotalSite->GetNumberOfStreams();
     // The defaults editor never opened has no utility selected: nothing to add, and said so
     // before an editor is made that the case would keep.
     if (!utilManagerView || utilManagerView->getselDefUtilRow() < 0) return ErrorMsg("NoDefaultUtilitySelected"), 0;
-    if (!ensureUtilManagerView()) return 1;
+    if (!ensureUtilManagerView()) return 0;
     const char* name = utilManagerView->GetManager()->GetDefaultUtilityName(utilManagerView->getselDefUtilRow());
     // The editor's spare row selects no utility: nothing is added, and the user is told so.
     if (!name) return ErrorMsg("NoDefaultUtilitySelected"), 0;
@@ -352,11 +352,11 @@ int HIDesignViewerTotalSite::Message(const Text& line) {
         return added;
     }
     if (word == "RenameView") {
-        const Text name = newScenarioName;
-        // Nothing to rename: the typed name waits.
+        // Nothing to rename, or a name refused: the typed name waits for the user to mend.
         if (!currentScenario) return ErrorMsg("NoScenarioToRename"), 0;
+        if (!RenameScenario(currentScenario->GetName(), newScenarioName)) return 0;
         newScenarioName.clear();
-        return RenameScenario(currentScenario->GetName(), name);
+        return 1;
     }
     if (word == "AddDefaultScenario") return addScenario(rest.empty() ? Text("Process 1") : rest);
     if (word == "CloneAndRetrofit") return cloneAndRetrofit(rest);

@@ -380,7 +380,7 @@ int TotalSiteUtilManagerView::saveUtilityDefaultSet() {
     FNPromptStruct prompt{"SaveHIPreferences", "HUD", {{"HeatIntegrationUtilityDefaultFile", "hud"}, {"AllFiles", "*"}},
                           0x35};
     FileName chosen;
-    if (!FilePicker::ChooseFileName(prompt, chosen) || chosen.empty()) return 1;
+    if (!FilePicker::ChooseFileName(prompt, chosen) || chosen.empty()) return 0;
     // Nothing is touched without a manager to write. A set not written answers 0 with the
     // reason, as any refused command does.
     if (!mySiteManager) return ErrorMsg("SavePreferenceError", chosen), 0;
@@ -396,7 +396,7 @@ int TotalSiteUtilManagerView::saveUtilityDefaultSet() {
 int TotalSiteUtilManagerView::openUtilityDefaultSet() {
     FNPromptStruct prompt{"OpenHIPreferences", "HUD", {{"HeatIntegrationDefaultFile", "hud"}, {"AllFiles", "*"}}, 5};
     FileName chosen;
-    if (!FilePicker::ChooseFileName(prompt, chosen) || chosen.empty()) return 1;
+    if (!FilePicker::ChooseFileName(prompt, chosen) || chosen.empty()) return 0;
     LurmetBinaryFile file;
     if (!mySiteManager || !file.OpenForRead(chosen) || !mySiteManager->Recall(&file, SRT_Utilities))
         return ErrorMsg("RecallPreferenceError", chosen), 0;
@@ -413,7 +413,9 @@ int TotalSiteUtilManagerView::Message(const Text& line) {
     if (word == "SaveUtilityDefaultSet") return saveUtilityDefaultSet();
     if (word == "OpenUtilityDefaultSet") return openUtilityDefaultSet();
     if (word == "ViewSegTableViewU" && mySiteManager) {
-        if (siteStream(selectedUtilityRow)) ShowSegmentTable(currentSiteStream);
+        // No row chosen, or one past the list, has no segments to show: said so.
+        if (!siteStream(selectedUtilityRow)) return ErrorMsg("GetStreamError"), 0;
+        ShowSegmentTable(currentSiteStream);
         return 1;
     }
     return Viewable::Message(line);

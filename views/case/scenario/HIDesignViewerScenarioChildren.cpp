@@ -3,12 +3,15 @@
 #include "brasko/IDefaultUtilityManager.h"
 #include "eng/model/IHeatIntegrationScenario.h"
 #include "eng/model/IHeatIntegrationStream.h"
+#include "lumeth/CommandAnswer.h"
 #include "lumeth/DisplayUnits.h"
 #include "lumeth/Session.h"
 #include "lumeth/TwoDimPlot.h"
 #include "lumeth/VarEnumInfo.h"
 #include "views/case/DataExtractionView.h"
 #include "views/case/scenario/HIDesignViewerScenario.h"
+
+#include "lumeth/CommandAnswer.h"
 #include "views/case/scenario/UtilityNameView.h"
 #include "views/case/streams/LinkTableCollection.h"
 #include "views/case/streams/SegmentTable.h"
@@ -332,12 +335,13 @@ Viewable* HIDesignViewerScenario::CreateUtilityStream(const Text& name, int row)
                 workStream = nullptr;
                 if (myScenario->GetStreamOfKind(row, workStream, 1, 2) && workStream) {
                     const Text old = workStream->GetName();
+                    const ToldMark asked;
                     if (myScenario->RenameStream(old, name)) {
                         // The scenario's change code renames the view already; a renaming the
                         // viewer was not told of is caught here.
                         const int at = FindNameView(utilityNameViews, old);
                         if (at >= 0) utilityNameViews[at]->SetName(name);
-                    } else {
+                    } else if (!asked.Told()) {
                         ErrorMsg("RenameStreamError");
                     }
                 }
@@ -366,13 +370,16 @@ Viewable* HIDesignViewerScenario::CreateUtilityStream(const Text& name, int row)
             // site, for every scenario.
             ErrorMsg("PickTotalSiteUtilityFromDropDownList");
         } else if (!name.empty() && !myScenario->IsRetrofitScenario()) {
+            const ToldMark asked;
             if (myScenario->AddStream(name, 1) != 1) {
-                ErrorMsg("AddStreamError");
+                // The scenario's own refusal ("SameStreamErrorMsg") is the one reason given.
+                if (!asked.Told()) ErrorMsg("AddStreamError");
             } else {
                 IDefaultUtilityManager* manager = nullptr;
                 const char* exchanger = nullptr;
                 if (myScenario->GetDefaultUtilityManager(manager) && manager) exchanger = manager->GetExchangerType(name.c_str());
-                if (exchanger && Text(exchanger) == "Fired Heater") ErrorMsg("FiredHeaterEconomics");
+                // What the utility added still needs is a notice beside the add, not a refusal.
+                if (exchanger && Text(exchanger) == "Fired Heater") ResponseMsg("FiredHeaterEconomics", 1);
             }
         }
     }

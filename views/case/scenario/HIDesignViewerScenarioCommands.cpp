@@ -378,6 +378,7 @@ bool showRunMessage(const char* message) {
 // A run that made fewer designs than wanted keeps those it made: it did part of its work, and
 // says what it did not do beside them. One that made none failed, and says why.
 int HIDesignViewerScenario::automaticHENDesign(const Text&) {
+    bool made = false;
     longOperation(FindString("GeneratingDesign"), [&] {
         automaticDesignBusy = 1;
         const int before = myScenario->GetNumberOfDesigns();
@@ -387,9 +388,10 @@ int HIDesignViewerScenario::automaticHENDesign(const Text&) {
         if (message) token(message, key, parameter);
         if (key == "NotEnoughDesignsGenerated" && myScenario->GetNumberOfDesigns() > before) NoteNotDone(key);
         else showRunMessage(message);
+        made = myScenario->GetNumberOfDesigns() > before;
         automaticDesignBusy = 0;
     });
-    return 1;
+    return made ? 1 : 0;
 }
 
 int HIDesignViewerScenario::smartCompleteDesign(const Text&) {

@@ -74,7 +74,7 @@ bool wordIsNumber(const Text& word, long& out) {
 
 int HIDesignViewerScenario::saveHXCapitalCostDefaultSet(const Text&) {
     FileName path;
-    if (!FilePicker::ChooseFileName(capitalCostPrompt("SaveHIPreferences", 0x35), path)) return 1;
+    if (!FilePicker::ChooseFileName(capitalCostPrompt("SaveHIPreferences", 0x35), path)) return 0;
     // Nothing is touched before the manager is known; the file is written beside the chosen
     // one and replaces it only once the whole set was stored.
     IDefaultUtilityManager* manager = nullptr;
@@ -89,7 +89,7 @@ int HIDesignViewerScenario::saveHXCapitalCostDefaultSet(const Text&) {
 
 int HIDesignViewerScenario::openHXCapitalCostDefaultSet(const Text&) {
     FileName path;
-    if (!FilePicker::ChooseFileName(capitalCostPrompt("OpenHIPreferences", 5), path)) return 1;
+    if (!FilePicker::ChooseFileName(capitalCostPrompt("OpenHIPreferences", 5), path)) return 0;
     IDefaultUtilityManager* manager = nullptr;
     LurmetBinaryFile file;
     if (!file.OpenForRead(path) || !myScenario->GetDefaultUtilityManager(manager) || !manager ||
@@ -105,7 +105,7 @@ int HIDesignViewerScenario::openExcelFile(const Text&) {
     prompt.filters.emplace_back("ExcelFiles", "xls");
     prompt.filters.emplace_back("AllFiles", "*");
     FileName path;
-    if (!FilePicker::ChooseFileName(prompt, path)) return 1;
+    if (!FilePicker::ChooseFileName(prompt, path)) return 0;
     if (!isFileOnDisk(path)) return ErrorMsg("ErrorFingingFile", path), 0;
     if (extensionOf(path) != ".xls") return ErrorMsg("InvalidExcelFile", path), 0;
     return TransferInformationFromExcel(path);

@@ -26,8 +26,9 @@ int HIDesignViewerScenario::viewStreamOfRow(int row, int kind, const char* coeff
         ShowSegmentTable(workStream);
         return 1;
     }
-    // A stream of several segments has a coefficient per segment: its segment table shows them.
-    if (workStream->GetNumberOfSegments() != 1) return 1;
+    // A stream of several segments has a coefficient per segment: its segment table shows them,
+    // and the editor of the stream's one coefficient has none to show.
+    if (workStream->GetNumberOfSegments() != 1) return ErrorMsg("CoefficientsInSegmentTable", Text(workStream->GetName().c_str())), 0;
     SetMyHTCDatabaseView();
     if (myHTCDatabaseView) myHTCDatabaseView->View(coefficientForm);
     return 1;
@@ -160,9 +161,11 @@ int HIDesignViewerScenario::openForbidden(const Text&) {
 }
 
 int HIDesignViewerScenario::openTotalSiteUtilityDatabase(const Text&) {
-    // A scenario of a total site edits the site's utilities, which its viewer shows.
-    if (Viewable* site = ParentTotalSite()) site->Message("OpenUDB");
-    return 1;
+    // A scenario of a total site edits the site's utilities, which its viewer shows; a scenario of
+    // no site has none (its own defaults open with "OpenUDB").
+    Viewable* site = ParentTotalSite();
+    if (!site) return ErrorMsg("NoTotalSiteUtilities"), 0;
+    return site->Message("OpenUDB");
 }
 
 int HIDesignViewerScenario::useActivatedAnalysis(const Text&) {
@@ -236,7 +239,7 @@ int HIDesignViewerScenario::addUtilityToUtilityStreams(const Text&) {
         myDefaultUtilManagerView->AddDeathPostee(this);
     }
     IDefaultUtilityManager* manager = nullptr;
-    if (!myScenario->GetDefaultUtilityManager(manager) || !manager) return 1;
+    if (!myScenario->GetDefaultUtilityManager(manager) || !manager) return 0;
     myDefaultUtilManagerView->SetDUM(manager);
     // With no default row selected there is no utility to add: said, and answered so.
     const char* name = manager->GetDefaultUtilityName(myDefaultUtilManagerView->getselDefUtilRow());

@@ -170,9 +170,9 @@ TEST_F(ViewSiteUtilityEditor, AUtilityDefaultFileRestoresTheListItHolds) {
     SendViewableMessage(editor, "OpenUtilityDefaultSet");
     EXPECT_EQ(1, keyCount("RecallPreferenceError"));
     EXPECT_EQ(saved, names());
-    // A cancelled pick does nothing.
+    // A cancelled pick does nothing, and answers so.
     Session::Instance().ScriptFileName(Text());
-    EXPECT_EQ(1, SendViewableMessage(editor, "SaveUtilityDefaultSet"));
+    EXPECT_EQ(0, SendViewableMessage(editor, "SaveUtilityDefaultSet"));
     EXPECT_EQ(0, keyCount("SavePreferenceError"));
 }
 

@@ -120,8 +120,8 @@ protected:
 
 TEST_F(ViewScenarioFileCommands, PromptsOfferTheCapitalCostFilesAndACancelledPromptDoesNothing) {
     const std::uint64_t m = mark();
-    EXPECT_EQ(1, viewer->Message("SaveHXCapitalCostDefaultSet"));
-    EXPECT_EQ(1, viewer->Message("OpenHXCapitalCostDefaultSet"));
+    EXPECT_EQ(0, viewer->Message("SaveHXCapitalCostDefaultSet"));
+    EXPECT_EQ(0, viewer->Message("OpenHXCapitalCostDefaultSet"));
     const std::vector<SessionEntry> picked = Session::Instance().Entries(SessionEvent::FilePicked);
     ASSERT_EQ(2u, picked.size());
     EXPECT_EQ("SaveHIPreferences", picked[0].key);

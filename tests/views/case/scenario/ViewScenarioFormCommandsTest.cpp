@@ -152,7 +152,8 @@ TEST_F(ViewScenarioFormCommands, EveryWordOfTheTableRunsItsOwnAction) {
         {"ClearAllSubsets", none, ran("ClearUnitsTargetMILPResult")},
         {"SearchSubsets", none, ran("CalculateMinimumUnitsTarget")},
         {"MakeUtilitySufficient", none, ran("AssignUtilityLoads")},
-        {"AutomaticHENDesign", none, ran("AutomaticHENDesign")},
+        // The run made no design: nothing done, and the answer says so.
+        {"AutomaticHENDesign", none, ran("AutomaticHENDesign"), 0},
         {"SmartCompleteDesign", [&] { viewer->SetCurrentDesign(viewer->GetDesignObjs().Find(first)); }, ran("SmartCompleteDesign First")},
         {"ViewSegTableView", [&] { viewer->processRow = 1; },
          [&](std::uint64_t m) { return opened(m).size() == 1 && opened(m)[0].key == "H2"; }},
@@ -201,8 +202,8 @@ TEST_F(ViewScenarioFormCommands, EveryWordOfTheTableRunsItsOwnAction) {
         {"ExportVelmor", select0, [&](std::uint64_t m) { return shown(m, SessionEvent::Error, "NoSimulatorCaseToWrite"); }, 0},
         {"RecommendDesign", none, form("OptimizationSettings")},
         {"Calculate", none, [&](std::uint64_t) { return scenario->ran == std::vector<std::string>{"RecalculateSuperTargets"}; }},
-        {"SaveHXCapitalCostDefaultSet", none, [&](std::uint64_t m) { return shown(m, SessionEvent::FilePicked, "SaveHIPreferences"); }},
-        {"OpenHXCapitalCostDefaultSet", none, [&](std::uint64_t m) { return shown(m, SessionEvent::FilePicked, "OpenHIPreferences"); }},
+        {"SaveHXCapitalCostDefaultSet", none, [&](std::uint64_t m) { return shown(m, SessionEvent::FilePicked, "SaveHIPreferences"); }, 0},
+        {"OpenHXCapitalCostDefaultSet", none, [&](std::uint64_t m) { return shown(m, SessionEvent::FilePicked, "OpenHIPreferences"); }, 0},
         {"OpenEconomicView", none, form("EconomicView")},
         {"OpenTargetView", none, form("Targets")},
         {"OpenHotTargetUtil", none, form("HotTargetUtil")},
@@ -223,8 +224,10 @@ TEST_F(ViewScenarioFormCommands, EveryWordOfTheTableRunsItsOwnAction) {
         {"SelectRetrofitNow", none, form("SelectBaseCaseForRetrofitView")},
         // Retrofitted in this scenario: a copy would be the owner's to make, and this one's owner is bare.
         {"RetrofitNow", [&] { viewer->option100_217 = 1; }, ran("CheckRetrofitDesign")},
-        {"OpenExcelFile", none, [&](std::uint64_t m) { return shown(m, SessionEvent::FilePicked, "OpenExcelFile"); }},
-        {"OpenTotalSiteUtilityDatabase", none, [&](std::uint64_t m) { return Session::Instance().EntriesSince(m).size() == 1; }},
+        {"OpenExcelFile", none, [&](std::uint64_t m) { return shown(m, SessionEvent::FilePicked, "OpenExcelFile"); }, 0},
+        // A scenario of no site has no site utilities to open: said so.
+        {"OpenTotalSiteUtilityDatabase", none,
+         [&](std::uint64_t m) { return shown(m, SessionEvent::Error, "NoTotalSiteUtilities"); }, 0},
     };
     ASSERT_EQ(HIDesignViewerScenario::CommandWords().size(), rows.size());
     for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -232,7 +235,7 @@ TEST_F(ViewScenarioFormCommands, EveryWordOfTheTableRunsItsOwnAction) {
         rows[row].prepare();
         scenario->ran.clear();
         const std::uint64_t m = mark();
-        // The file prompts are cancelled (no script).
+        // The file prompts are cancelled (no script): a cancelled prompt did nothing, and answers 0.
         EXPECT_EQ(rows[row].answer, SendViewableMessage(viewer, line)) << line;
         EXPECT_EQ(static_cast<int>(row), viewer->LastCommandRow()) << line;
         EXPECT_TRUE(rows[row].check(m)) << line;
@@ -365,6 +368,13 @@ TEST_F(ViewScenarioFormCommands, TheSelectedDefaultRowIsAddedAsAUtilityStream) {
     IHeatIntegrationStream* added = nullptr;
     ASSERT_TRUE(scenario->GetStreamOfKind(2, added, 1, 2));
     EXPECT_EQ(Text(manager->GetDefaultUtilityName(row)), Text(added->GetName()));
+    // The same default again adds nothing: answered 0, with the scenario's one reason.
+    const std::uint64_t m = Session::Instance().NextSequence() - 1;
+    EXPECT_EQ(0, SendViewableMessage(viewer, "AddUtilityToUtilityStreams"));
+    EXPECT_EQ(3, scenario->GetNumberOfUtilityStreams());
+    int errors = 0;
+    for (const SessionEntry& e : Session::Instance().EntriesSince(m)) errors += e.event == SessionEvent::Error;
+    EXPECT_EQ(1, errors);
 }
 
 TEST_F(ViewScenarioFormCommands, SwitchesActOnTheSelectedRowAndNotOnAStreamNamedH1) {
@@ -427,10 +437,11 @@ INSTANTIATE_TEST_SUITE_P(ViewCoefficients, ViewScenarioApplyBC,
                                            BCCase{1, 1.0, 2.0, 0.0, 2.0}));
 
 TEST_F(ViewScenarioFormCommands, TheSiteUtilitiesOpenOnlyFromAViewerOfATotalSite) {
-    // The viewer of a project: nothing is sent anywhere.
+    // The viewer of a project: nothing is sent anywhere, and the user is told why.
     std::uint64_t m = mark();
-    viewer->Message("OpenTotalSiteUtilityDatabase");
-    EXPECT_EQ(0u, Session::Instance().EntriesSince(m).size());
+    EXPECT_EQ(0, viewer->Message("OpenTotalSiteUtilityDatabase"));
+    ASSERT_EQ(1u, Session::Instance().EntriesSince(m).size());
+    EXPECT_EQ("NoTotalSiteUtilities", Session::Instance().EntriesSince(m)[0].key);
     // Under a site viewer the site's own utilities open.
     Viewable site(nullptr, "HIDesignViewerTotalSiteObject");
     site.SetName("Site");

@@ -450,7 +450,9 @@ TEST_F(ViewScenarioViewer, DroppingAnEmptyNameOnAUtilityRowDeletesItOnlyWhenConf
     Viewable* added = viewer->AttachNewObject(address("UtilityNameView.599.1"), "Fired Heat (1000)");
     ASSERT_NE(nullptr, added);
     EXPECT_EQ("Fired Heat (1000)", added->GetName());
-    EXPECT_EQ("FiredHeaterEconomics", Session::Instance().Entries(SessionEvent::Error).back().key);
+    // What the fired heater's stream still needs is a notice beside the add: the add was done.
+    EXPECT_EQ("FiredHeaterEconomics", Session::Instance().Entries(SessionEvent::Response).back().key);
+    EXPECT_EQ(1, Session::Instance().Entries(SessionEvent::Response).back().number);
     int coolingRow = -1;
     for (int r = 0; r < p.scenario->GetNumberOfStreamsOfKind(1, 2); ++r) {
         IHeatIntegrationStream* s = nullptr;
