@@ -104,6 +104,7 @@ void VelmorToTarsilImport::ExtractBranches(const StreamChain& chain, IHENDesign&
         const std::vector<CPItem*> outs = tee->RelatedNodes(CPItem::Downstream);
         CNode* splitter = nullptr;
         if (!design.AddSplitterMixer(on, on, splitter, kReason, static_cast<int>(outs.size())) || !splitter) continue;
+        ++m_processSplitsMade;
         splitter->addVariable("UnitOperationName", tee->_get_szName(), 1, 1);
         const int branches = static_cast<int>(outs.size());
         if (excel != 0.0) {

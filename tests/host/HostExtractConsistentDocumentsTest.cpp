@@ -299,6 +299,15 @@ std::string UnknownMoleFraction() {
     return at == std::string::npos ? d : d.replace(at, known.size(), "<list name=\"CompMolarFraction\">? 0.6</list>");
 }
 
+// The preheat train with its unit E2 named `name` (one the network may give its own nodes).
+std::string PreheatUnitNamed(const std::string& name) {
+    std::string d = ReadExample("preheat-train.vmc");
+    for (const std::string from : {"name=\"E2\"", "to=\"E2\""})
+        for (std::size_t at = d.find(from); at != std::string::npos; at = d.find(from, at + 1))
+            d.replace(at, from.size(), from.substr(0, from.size() - 3) + name + "\"");
+    return d;
+}
+
 constexpr double kUnknown = -1e9;
 
 // The preheat train beside a shortcut column D1 fed at 100 C, its reboiler at `reboiler` C taking
@@ -470,6 +479,12 @@ TEST(HostExtractConsistentDocuments, EachExtractsWithItsStreamsUnitsAndTargets) 
         {"air cooler first, listed last", AirCoolerFirst(true),
          {"C1 (cooler) F_To_F3 -> Air: duty 60.00, hot 150.00 -> 120.00", "C2 (cooler) F_To_F3 -> Air: duty 140.00, hot 120.00 -> 50.00"},
          {}},
+        // A case unit named like a node of the network (here the cooler's port on the air) keeps
+        // its name; the node takes another, and the units that name it at their ports follow.
+        {"heater named like a node of the network", PreheatUnitNamed("N-12"),
+         {"N-12 (heater) MP Steam -> F1_To_F3: duty 360.00", "total annual cost         62081.99 per year",
+          "calculation               calculated", none},
+         {"N-12_2"}},
         {"unknown mole fraction", UnknownMoleFraction(),
          {"F1_To_F3 (cold): 30 -> 150 C, 600 kW", "hot utility               120.000 kW", "E1 (heater)"},
          {"no utility was found"}},

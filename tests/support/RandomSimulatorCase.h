@@ -52,6 +52,9 @@ struct Options {
     bool bareCompositions = false;
     bool tinyDuties = false;    // tanks and separators given a duty too small for a stream, tiny column duties
     bool networkNames = false;  // units named like the network's own nodes ("N-7")
+    // Units, tees and mixers named in turn as the network names its nodes, exchangers, splitters
+    // and mixers ("N-5", "E-100", "TEE-101", "MIX-100"), low numbers that the network's own reach.
+    bool networkKinds = false;
     // A heater or cooler below the 0.1 kW a unit of the network is placed for, before a unit of the
     // same way on its path.
     bool tinyUnits = false;
@@ -175,7 +178,16 @@ private:
     }
     std::string Name(const char* prefix) { return prefix + std::to_string(++m_count); }
     // A unit's name: its own prefix, or one like the network's nodes when asked.
-    std::string UnitName(const char* prefix) { return m_options.networkNames ? Name("N-") : Name(prefix); }
+    std::string UnitName(const char* prefix) {
+        if (m_options.networkKinds) return KindName(m_kinds[0] + m_kinds[1] + m_kinds[2] + m_kinds[3]);
+        return m_options.networkNames ? Name("N-") : Name(prefix);
+    }
+    // The next name of the network's kind `kind` (in turn: nodes, exchangers, splitters, mixers).
+    std::string KindName(int kind) {
+        static const char* const kPrefixes[] = {"N-", "E-", "TEE-", "MIX-"};
+        const int k = kind % 4, j = m_kinds[k]++;
+        return kPrefixes[k] + std::to_string(k == 0 ? 3 * j + 2 : 100 + j);
+    }
 
     std::string NewStream(const Path& path, double t, double mass, const std::string& branch) {
         const std::string name = Name("S");
@@ -354,7 +366,8 @@ private:
     // (shares of random weights, some passing by), a branch teed again down to `teeDepth`, and
     // the branches listed in any order. `branch` names the branch the path is on (a nested tee's).
     void Branches(Path& path, int depth = 1, const std::string& onBranch = "") {
-        const std::string tee = Name("T"), mixer = Name("M");
+        const std::string tee = m_options.networkKinds ? KindName(2) : Name("T");
+        const std::string mixer = m_options.networkKinds ? KindName(3) : Name("M");
         m_items.push_back(Item{tee, "ppTee", "", {}});
         At(path.stream).links.push_back(tee);
         const int count = m_options.maxBranches > 2 ? 2 + m_n.Below(m_options.maxBranches - 1) : 2;
@@ -535,6 +548,7 @@ private:
     std::vector<Item> m_items;
     Document m_doc;
     int m_count = 0;
+    int m_kinds[4] = {};
 };
 
 }  // namespace detail

@@ -248,6 +248,13 @@ void Sweep(std::uint32_t seed, const random_case::Options& options, const Checks
         // Specified exactly, the network of a solved case calculates.
         if (checks.calculated && network->GetDegreesOfFreedom() == 0 && !network->IsDesignComplete())
             findings.Add("not calculated at 0 degrees of freedom", seed, "");
+        // Calculated, every unit reads a temperature at each of its ports (a node renamed under a
+        // unit that names it there would leave the port without one).
+        if (network->IsDesignComplete())
+            for (CNode* unit : network->GetHeatExchangerNodes())
+                for (int port = 0; unit && port < 4; ++port)
+                    if (double t = 0.0; !network->GetExchangerPortTemperature(unit, port, t))
+                        findings.Add("no temperature at a port", seed, unit->getName().c_str());
     }
 
     if (checks.shuffled) {
@@ -447,6 +454,9 @@ random_case::Options Everything(int seed) {
     o.unknowns = seed % 2 == 0;
     o.tinyDuties = seed % 3 == 0;
     o.networkNames = seed % 5 == 0;
+    // Units, tees and mixers named as the network names its own, in a seventh (no seed listed
+    // above among them).
+    o.networkKinds = seed % 7 == 4;
     // Tiny heaters and coolers before a unit of their way, and inner heat flows and temperatures
     // not known, in a quarter of the documents (the seeds listed above stay the documents they were).
     o.tinyUnits = o.unknownInner = seed % 8 == 2 || seed % 8 == 3;
