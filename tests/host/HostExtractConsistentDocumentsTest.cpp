@@ -426,6 +426,25 @@ std::string Backwards(const std::string& doc) {
     return out + doc.substr(to);
 }
 
+// FourHeatersOnTwoSteams with its tee named `tee`, beside a stream of another composition (F 200 C,
+// 2 kg/s, teed by `other` into two branches cooled 120 and 160 kW), listed first or second.
+std::string TwoTeedStreams(const std::string& tee, const std::string& other, bool heatersFirst) {
+    const auto items = [](const std::string& doc) {
+        const std::size_t from = doc.find("<item");
+        return doc.substr(from, doc.rfind("</simcase>") - from);
+    };
+    std::string heaters = items(FourHeatersOnTwoSteams());
+    for (std::size_t at = heaters.find("\"T1\""); at != std::string::npos; at = heaters.find("\"T1\"", at + 1))
+        heaters.replace(at, 4, "\"" + tee + "\"");
+    const char* x = "0.9 0.1";
+    const std::string cooled =
+        S("F", 200, 2, {other}, x) + U(other, "ppTee", 0, "", 0, 0, {"A", "B"}) + S("A", 200, 1, {"C1"}, x) +
+        U("C1", "htCooler", 120, "A", 200, 140, {"A2"}) + S("A2", 140, 1, {"MX"}, x) + S("B", 200, 1, {"C2"}, x) +
+        U("C2", "htCooler", 160, "B", 200, 120, {"B2"}) + S("B2", 120, 1, {"MX"}, x) + U("MX", "ppMixer", 0, "", 0, 0, {"P"}) +
+        S("P", 130, 2, {}, x);
+    return Doc(heatersFirst ? heaters + cooled : cooled + heaters);
+}
+
 struct Row {
     const char* name;
     std::string document;
@@ -636,6 +655,16 @@ TEST(HostExtractConsistentDocuments, EachExtractsWithItsStreamsUnitsAndTargets) 
          {"Splitter TEE-101 on MP Steam: H12 0.5000, H4 0.5000\nSplitter TEE-102 on HP Steam: H9 0.7500, H6 0.2500\n",
           "  MP Steam (hot): 175 -> 174 C, 120 kW\n    175 -> 174 C, 120 kW\n  HP Steam (hot)", none},
          {}},
+        // A case's tee named like the network's splitters: the utilities' splitters are numbered
+        // after the process streams' splits alike, whichever stream the case lists first.
+        {"tee named like the network's splitters", TwoTeedStreams("TEE-101", "T9", true),
+         {"Splitter TEE-102 on MP Steam: H12 0.5000, H4 0.5000\nSplitter TEE-103 on HP Steam", none}, {}},
+        {"tee named like the network's splitters, listed second", TwoTeedStreams("TEE-101", "T9", false),
+         {"Splitter TEE-102 on MP Steam: H12 0.5000, H4 0.5000\nSplitter TEE-103 on HP Steam", none}, {}},
+        {"other tee named like the network's splitters", TwoTeedStreams("T1", "TEE-101", true),
+         {"Splitter TEE-102 on MP Steam: H12 0.5000, H4 0.5000\nSplitter TEE-103 on HP Steam", none}, {}},
+        {"other tee named like the network's splitters, listed second", TwoTeedStreams("T1", "TEE-101", false),
+         {"Splitter TEE-102 on MP Steam: H12 0.5000, H4 0.5000\nSplitter TEE-103 on HP Steam", none}, {}},
         {"tiny cooler before a cooler", SmallCoolerFirst(0.05, 0.1),
          {"F_To_F3 (hot): 150 -> 99.75 C, 10.05 kW", "C2 (cooler) F_To_F3 -> Air: duty 10.05, hot 150.00 -> 99.75",
           "cold utility              10.05 kW (target 10.05)", "exchangers                1\n", none},
