@@ -452,11 +452,14 @@ random_case::Options Everything(int seed) {
     o.teeDepth = 3;
     o.shuffleBranches = o.ownReference = o.passBetween = o.series = true;
     o.unknowns = seed % 2 == 0;
-    o.tinyDuties = seed % 3 == 0;
+    o.tinyDuties = seed % 3 == 0 || seed % 7 == 2;
     o.networkNames = seed % 5 == 0;
     // Units, tees and mixers named as the network names its own, in a seventh (no seed listed
     // above among them).
     o.networkKinds = seed % 7 == 4;
+    // Tiny reactor and reboiler duties too, and pumps and valves between the units of a series and
+    // before a branch's unit, in another seventh.
+    o.tinyEverywhere = o.passEverywhere = seed % 7 == 2;
     // Tiny heaters and coolers before a unit of their way, and inner heat flows and temperatures
     // not known, in a quarter of the documents (the seeds listed above stay the documents they were).
     o.tinyUnits = o.unknownInner = seed % 8 == 2 || seed % 8 == 3;
