@@ -330,23 +330,6 @@ random_case::Options WithOptions(bool tees, bool exchangers, int maxPaths = 3, i
 
 }  // namespace
 
-TEST(RandomDocumentSweep, GeneratorIsDeterministicAndConsistent) {
-    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
-        const random_case::Document a = random_case::Generate(seed), b = random_case::Generate(seed);
-        ASSERT_EQ(a.text, b.text) << seed;
-        // Every unit's duty is what its stream's heat-flow change says, and the heating and
-        // cooling are the sums of the units'.
-        double heating = 0.0, cooling = 0.0;
-        for (const random_case::Unit& u : a.units) {
-            EXPECT_GT(u.duty, 0.0) << seed << " " << u.name;
-            EXPECT_EQ(u.heats, u.outlet > u.inlet) << seed << " " << u.name;
-            (u.heats ? heating : cooling) += u.duty;
-        }
-        EXPECT_NEAR(heating, a.heating, 1e-9 * (1 + heating)) << seed;
-        EXPECT_NEAR(cooling, a.cooling, 1e-9 * (1 + cooling)) << seed;
-    }
-}
-
 // Documents of every kind the generator makes (streams, heaters, coolers, exchangers, tees and
 // mixers, pumps, valves, pipes, recycles, shortcut columns, energy streams, property tables): each
 // extracts in bounded time with the document's ends and loads, refreshes from the very same document as it was extracted, and gives a network
@@ -487,4 +470,51 @@ TEST(RandomDocumentSweep, EveryDocumentOfEveryKindExtractsAlikeShuffled) {
     Checks checks{true, true, true};
     checks.shuffled = true;
     EXPECT_EQ("", SweepFaults(Documents(120), Everything, checks));
+}
+
+// Each generator's documents, over 100 seeds: the same text for a seed every time, every unit's
+// duty what its stream's heat-flow change says, the heating and cooling the sums of the units', the
+// document shuffled holding the same items; and what the options ask for made in some of them.
+TEST(RandomDocumentSweep, GeneratorIsDeterministicAndConsistent) {
+    const struct {
+        const char* name;
+        random_case::Options (*options)(int);
+        bool (*shows)(const random_case::Document&);
+    } rows[] = {
+        {"default", [](int) { return random_case::Options{}; }, [](const random_case::Document& d) { return d.tees > 0; }},
+        {"wide and nested tees", WideAndNestedTees,
+         [](const random_case::Document& d) { return d.nestedTees > 0 && d.bypasses > 0; }},
+        {"unknown values", Everything, [](const random_case::Document& d) { return d.unknowns > 0; }},
+        {"tiny duties", Everything, [](const random_case::Document& d) { return d.tinyDuties > 0; }},
+        {"tiny reactor duties", Everything,
+         [](const random_case::Document& d) { return d.text.find("class=\"rxConversionReactor\"") != std::string::npos; }},
+        {"network-like names", Everything,
+         [](const random_case::Document& d) {
+             return d.text.find("name=\"TEE-100\" class=\"ppTee\"") != std::string::npos &&
+                    d.text.find("name=\"N-2\" class=\"ht") != std::string::npos;
+         }},
+    };
+    for (const auto& row : rows) {
+        bool shown = false;
+        for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+            const random_case::Document a = random_case::Generate(seed, row.options(static_cast<int>(seed)));
+            const random_case::Document b = random_case::Generate(seed, row.options(static_cast<int>(seed)));
+            ASSERT_EQ(a.text, b.text) << row.name << " " << seed;
+            shown = shown || row.shows(a);
+            double heating = 0.0, cooling = 0.0;
+            for (const random_case::Unit& u : a.units) {
+                EXPECT_GT(u.duty, 0.0) << row.name << " " << seed << " " << u.name;
+                EXPECT_EQ(u.heats, u.outlet > u.inlet) << row.name << " " << seed << " " << u.name;
+                (u.heats ? heating : cooling) += u.duty;
+            }
+            EXPECT_NEAR(heating, a.heating, 1e-9 * (1 + heating)) << row.name << " " << seed;
+            EXPECT_NEAR(cooling, a.cooling, 1e-9 * (1 + cooling)) << row.name << " " << seed;
+            // Shuffled: every item's opening line is there once, in another place.
+            const std::string shuffled = a.Shuffled(seed);
+            for (const std::string& item : a.items)
+                EXPECT_NE(std::string::npos, shuffled.find(item.substr(0, item.find('>') + 1))) << row.name << " " << seed;
+            EXPECT_EQ(a.text.size(), shuffled.size()) << row.name << " " << seed;
+        }
+        EXPECT_TRUE(shown) << row.name << ": no document of 100 shows it";
+    }
 }
