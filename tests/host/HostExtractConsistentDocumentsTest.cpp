@@ -81,14 +81,16 @@ std::string ThreeBranchesWithBypass(const std::vector<std::string>& blankA2 = {}
                U("M1", "ppMixer", 0, "", 0, 0, {"P"}) + S("P", 460.0 / 3, 3, {}));
 }
 
-// The same with the bypass C carrying `c` kg/s, its branches together more than the tee's feed by
-// rounding.
+// The same with the bypass C carrying `c` kg/s (written to twelve figures), its branches together
+// more than the tee's feed by rounding.
 std::string BypassOf(double c) {
+    char flow[40];
+    std::snprintf(flow, sizeof flow, "%.12g", c);
     std::string d = ThreeBranchesWithBypass();
     const std::string given = "<item name=\"C\" class=\"ppMaterialStream\"><num name=\"Temperature\">200</num><num name=\"MassFlow\">1</num>";
     const std::size_t at = d.find(given);
     return at == std::string::npos ? d
-                                   : d.replace(at, given.size(), "<item name=\"C\" class=\"ppMaterialStream\"><num name=\"Temperature\">200</num><num name=\"MassFlow\">" + num(c) + "</num>");
+                                   : d.replace(at, given.size(), "<item name=\"C\" class=\"ppMaterialStream\"><num name=\"Temperature\">200</num><num name=\"MassFlow\">" + std::string(flow) + "</num>");
 }
 
 // F 100 C, 3 kg/s -> T1 -> A (1 kg/s -> T3 -> two heaters of 50 kW to 150 C -> M3) and B (2 kg/s
@@ -647,6 +649,10 @@ TEST(HostExtractConsistentDocuments, EachExtractsWithItsStreamsUnitsAndTargets) 
         // The report quotes a number to ten figures, not the binary sum of the branch flows.
         {"tee's branch flows rounded, said to ten figures", BypassOf(1.0001),
          {"The branches of tee T1 carry 3.0001 kg/s of the 3 kg/s fed to it"}, {"3.0000999"}},
+        // Flows written to twelve figures add up to the feed within their last figure, in whatever
+        // order they are summed: nothing to say (the report's ten figures would read them equal).
+        {"tee's branch flows within their last figure", BypassOf(1.00000000001),
+         {"Splitter T1 on F_To_P: C1 0.3333, C2 0.3333, bypass 0.3333", none}, {"The branches of tee T1"}},
         // The report's assumptions name the utility a unit was assigned to, not the one it left.
         {"heater assigned: the assumptions name its new steam", ReadExample("preheat-train.vmc"),
          {"Utility HP Steam is taken for a heater at unit E1."}, {"Utility LP Steam is taken for a heater at unit E1."},
