@@ -9,6 +9,7 @@
 #include "tests/eng/extraction/ExtractionTestSupport.h"
 #include "tests/support/RandomSimulatorCase.h"
 
+#include "brasko/ReportHolder.h"
 #include "eng/design/IHENDesign.h"
 #include "module/HostExtraction.h"
 #include "pellin/CNode.h"
@@ -96,10 +97,10 @@ std::string Renamed(std::string text, const std::string& from, const std::string
 
 // What an extraction made, to hold against the same document's items in another order: the
 // streams by name, the network's units (name and duty) in the network's order, its splitters (name,
-// stream and the first node of each branch, in order), the energy targets, the target's and the
-// network's total annual cost.
+// stream and the first node of each branch, in order), the report's warnings (each line, in any
+// order), the energy targets, the target's and the network's total annual cost.
 struct Outcome {
-    std::vector<std::string> streams, units, splitters;
+    std::vector<std::string> streams, units, splitters, warnings;
     double hot = 0.0, cold = 0.0, targetCost = 0.0, networkCost = kEmpty;
 };
 
@@ -114,6 +115,17 @@ Outcome Outcome(ExtractionProject& p) {
     for (const Row& r : Streams(*p.scenario))
         o.streams.push_back(r.name + " " + r.side + " " + Figure(r.supply) + " " + Figure(r.target) + " " + Figure(r.load));
     std::sort(o.streams.begin(), o.streams.end());
+    ReportHolder* report = nullptr;
+    if (p.scenario->GetReportHolder(report) && report)
+        for (const CPString& key : report->GetEntryKeys("Warnings")) {
+            const std::string text = report->GetText(("Warnings:" + key).c_str()).c_str();
+            for (std::size_t at = 0; at < text.size();) {
+                const std::size_t end = std::min(text.find('\n', at), text.size());
+                if (end > at) o.warnings.push_back(std::string(key.c_str()) + ": " + text.substr(at, end - at));
+                at = end + 1;
+            }
+        }
+    std::sort(o.warnings.begin(), o.warnings.end());
     o.hot = p.scenario->GetUtilityTarget(0);
     o.cold = p.scenario->GetUtilityTarget(1);
     o.targetCost = p.scenario->GetCostTarget(5);
@@ -169,6 +181,7 @@ std::string Difference(const struct Outcome& a, const struct Outcome& b) {
     if (a.streams != b.streams) return "streams " + list(a.streams) + " | " + list(b.streams);
     if (a.units != b.units) return "units " + list(a.units) + " | " + list(b.units);
     if (a.splitters != b.splitters) return "splitters " + list(a.splitters) + " | " + list(b.splitters);
+    if (a.warnings != b.warnings) return "warnings " + list(a.warnings) + " | " + list(b.warnings);
     if (!Near(a.hot, b.hot) || !Near(a.cold, b.cold))
         return "targets " + Figure(a.hot) + "/" + Figure(a.cold) + " | " + Figure(b.hot) + "/" + Figure(b.cold);
     if (!Near(a.targetCost, b.targetCost, 1e-5)) return "target cost " + Figure(a.targetCost) + " | " + Figure(b.targetCost);
