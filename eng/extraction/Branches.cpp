@@ -25,8 +25,10 @@ constexpr double kEmpty = -32767.0;
 // A simulator writes its flows rounded (to 1e-6 kg/s, or to six figures): branches whose flows
 // add up to the tee's inflow within this fraction of it carry all of it.
 constexpr double kRoundedFlow = 1e-4;
-// Below this fraction the branches carry the inflow as written, and nothing is said.
-constexpr double kSameFlow = 1e-12;
+// Below this fraction the branches carry the inflow as written, and nothing is said: flows written
+// to twelve figures add up to the inflow within it whatever order they are summed in, and the
+// report, which quotes ten, would read the two alike.
+constexpr double kSameFlow = 1e-9;
 
 bool HasBranchName(const CNode* node, const CPString& name) {
     CPString text;
@@ -104,6 +106,7 @@ void VelmorToTarsilImport::ExtractBranches(const StreamChain& chain, IHENDesign&
         const std::vector<CPItem*> outs = tee->RelatedNodes(CPItem::Downstream);
         CNode* splitter = nullptr;
         if (!design.AddSplitterMixer(on, on, splitter, kReason, static_cast<int>(outs.size())) || !splitter) continue;
+        ++m_processSplitsMade;
         splitter->addVariable("UnitOperationName", tee->_get_szName(), 1, 1);
         const int branches = static_cast<int>(outs.size());
         if (excel != 0.0) {

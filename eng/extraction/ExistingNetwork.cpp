@@ -186,6 +186,12 @@ void VelmorToTarsilImport::ExtractExistingNetwork() {
         if (design->GetNumberOfHeaters() > 0 && design->GetNumberOfCoolers() > 0) PrepareExchangerDuties();
         design->SetSplitFractionsFromBranchDuties();
         design->RemoveSingleBranchSplitters();
+        // The utilities' splits are named once all are made, one utility after another, after the
+        // numbers the process streams' splits took: a process split takes the next free number,
+        // which a case's tee of a network-like name ("TEE-103") placed before it may have taken,
+        // so the numbers left would follow the order the case lists its items in.
+        design->NumberUtilitySplits({m_firstSplitNumbers[0] + m_processSplitsMade,
+                                     m_firstSplitNumbers[1] + m_processSplitsMade});
         m_scenario->AddEconomicData(kFiredHeater);
         m_scenario->SetEconomicData(EDT_FixedCostPerUnit, 100000.0, kFiredHeater);
         m_scenario->SetEconomicData(EDT_AreaCostCoefficient, 1000.0, kFiredHeater);

@@ -148,16 +148,15 @@ CPString VelmorToTarsilImport::NameForNewUnit(const CPItem* unit) const {
     IHENDesign* design = GetBaseDesign();
     const CPString& own = unit->_get_szName();
     CNode* holder = design ? design->GetNodeByName(own) : nullptr;
-    // A node the network named itself (a stream's segment node, "N-7") gives way: it takes the next
-    // name of its own kind, and the case's unit keeps the name the user knows it by, in whatever
-    // order the units are placed. A unit of an earlier extraction keeps its name.
-    FlowSheet* sheet = holder ? design->GetFlowSheet() : nullptr;
+    // A node the network named itself (a stream's segment node, "N-7") gives way when the unit is
+    // added under the name: the network renames it, and the units beside it that name it at their
+    // ports follow. The case's unit keeps the name the user knows it by, in whatever order the units
+    // are placed. A unit of an earlier extraction keeps its name.
     CPString operation;
     // A unit placed under a name carries it as its operation's name too; a splitter the network
     // named carries its tee's.
     const bool unitNode = holder && holder->getVariableAsString("UnitOperationName", operation) == 1 && operation == own;
-    if (sheet && !unitNode && sheet->renameNode(holder, sheet->getDefaultNodeNameString())) return own;
-    return holder ? FreeUnitName(own) : own;
+    return unitNode ? FreeUnitName(own) : own;
 }
 
 CNode* VelmorToTarsilImport::NetworkUnitOf(const CPItem* unit) const {

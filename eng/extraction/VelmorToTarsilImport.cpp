@@ -345,6 +345,12 @@ void VelmorToTarsilImport::Extract() {
     // The network design takes every new stream; it is calculated once, after the batch.
     IHENDesign* batchDesign = GetBaseDesign();
     if (batchDesign) batchDesign->Deactivate();
+    if (batchDesign) {
+        const IHENDesign::UtilitySplitNumbers first = batchDesign->FirstUtilitySplitNumbers();
+        m_firstSplitNumbers[0] = first.splitter;
+        m_firstSplitNumbers[1] = first.mixer;
+    }
+    m_processSplitsMade = 0;
     for (const std::vector<CPItem*>& group : groups.lists) {
         ChainList chains;
         chains.reserve(group.size());

@@ -437,4 +437,9 @@ private:
                              CPString* missing);
     // Whether this object extracted its case (only then has it anything to refresh).
     bool m_extracted = false;
+    // The numbers the network's splitters and mixers began at before the extraction made any, and
+    // the process streams' splits it made (each took one of those numbers): the utilities' splits
+    // are numbered after them once all are made, whatever order the case lists its items in.
+    int m_firstSplitNumbers[2] = {0, 0};
+    int m_processSplitsMade = 0;
 };

@@ -81,14 +81,16 @@ std::string ThreeBranchesWithBypass(const std::vector<std::string>& blankA2 = {}
                U("M1", "ppMixer", 0, "", 0, 0, {"P"}) + S("P", 460.0 / 3, 3, {}));
 }
 
-// The same with the bypass C carrying `c` kg/s, its branches together more than the tee's feed by
-// rounding.
+// The same with the bypass C carrying `c` kg/s (written to twelve figures), its branches together
+// more than the tee's feed by rounding.
 std::string BypassOf(double c) {
+    char flow[40];
+    std::snprintf(flow, sizeof flow, "%.12g", c);
     std::string d = ThreeBranchesWithBypass();
     const std::string given = "<item name=\"C\" class=\"ppMaterialStream\"><num name=\"Temperature\">200</num><num name=\"MassFlow\">1</num>";
     const std::size_t at = d.find(given);
     return at == std::string::npos ? d
-                                   : d.replace(at, given.size(), "<item name=\"C\" class=\"ppMaterialStream\"><num name=\"Temperature\">200</num><num name=\"MassFlow\">" + num(c) + "</num>");
+                                   : d.replace(at, given.size(), "<item name=\"C\" class=\"ppMaterialStream\"><num name=\"Temperature\">200</num><num name=\"MassFlow\">" + std::string(flow) + "</num>");
 }
 
 // F 100 C, 3 kg/s -> T1 -> A (1 kg/s -> T3 -> two heaters of 50 kW to 150 C -> M3) and B (2 kg/s
@@ -299,6 +301,15 @@ std::string UnknownMoleFraction() {
     return at == std::string::npos ? d : d.replace(at, known.size(), "<list name=\"CompMolarFraction\">? 0.6</list>");
 }
 
+// The preheat train with its unit E2 named `name` (one the network may give its own nodes).
+std::string PreheatUnitNamed(const std::string& name) {
+    std::string d = ReadExample("preheat-train.vmc");
+    for (const std::string from : {"name=\"E2\"", "to=\"E2\""})
+        for (std::size_t at = d.find(from); at != std::string::npos; at = d.find(from, at + 1))
+            d.replace(at, from.size(), from.substr(0, from.size() - 3) + name + "\"");
+    return d;
+}
+
 constexpr double kUnknown = -1e9;
 
 // The preheat train beside a shortcut column D1 fed at 100 C, its reboiler at `reboiler` C taking
@@ -417,6 +428,25 @@ std::string Backwards(const std::string& doc) {
     return out + doc.substr(to);
 }
 
+// FourHeatersOnTwoSteams with its tee named `tee`, beside a stream of another composition (F 200 C,
+// 2 kg/s, teed by `other` into two branches cooled 120 and 160 kW), listed first or second.
+std::string TwoTeedStreams(const std::string& tee, const std::string& other, bool heatersFirst) {
+    const auto items = [](const std::string& doc) {
+        const std::size_t from = doc.find("<item");
+        return doc.substr(from, doc.rfind("</simcase>") - from);
+    };
+    std::string heaters = items(FourHeatersOnTwoSteams());
+    for (std::size_t at = heaters.find("\"T1\""); at != std::string::npos; at = heaters.find("\"T1\"", at + 1))
+        heaters.replace(at, 4, "\"" + tee + "\"");
+    const char* x = "0.9 0.1";
+    const std::string cooled =
+        S("F", 200, 2, {other}, x) + U(other, "ppTee", 0, "", 0, 0, {"A", "B"}) + S("A", 200, 1, {"C1"}, x) +
+        U("C1", "htCooler", 120, "A", 200, 140, {"A2"}) + S("A2", 140, 1, {"MX"}, x) + S("B", 200, 1, {"C2"}, x) +
+        U("C2", "htCooler", 160, "B", 200, 120, {"B2"}) + S("B2", 120, 1, {"MX"}, x) + U("MX", "ppMixer", 0, "", 0, 0, {"P"}) +
+        S("P", 130, 2, {}, x);
+    return Doc(heatersFirst ? heaters + cooled : cooled + heaters);
+}
+
 struct Row {
     const char* name;
     std::string document;
@@ -470,6 +500,12 @@ TEST(HostExtractConsistentDocuments, EachExtractsWithItsStreamsUnitsAndTargets) 
         {"air cooler first, listed last", AirCoolerFirst(true),
          {"C1 (cooler) F_To_F3 -> Air: duty 60.00, hot 150.00 -> 120.00", "C2 (cooler) F_To_F3 -> Air: duty 140.00, hot 120.00 -> 50.00"},
          {}},
+        // A case unit named like a node of the network (here the cooler's port on the air) keeps
+        // its name; the node takes another, and the units that name it at their ports follow.
+        {"heater named like a node of the network", PreheatUnitNamed("N-12"),
+         {"N-12 (heater) MP Steam -> F1_To_F3: duty 360.00", "total annual cost         62081.99 per year",
+          "calculation               calculated", none},
+         {"N-12_2"}},
         {"unknown mole fraction", UnknownMoleFraction(),
          {"F1_To_F3 (cold): 30 -> 150 C, 600 kW", "hot utility               120.000 kW", "E1 (heater)"},
          {"no utility was found"}},
@@ -613,6 +649,10 @@ TEST(HostExtractConsistentDocuments, EachExtractsWithItsStreamsUnitsAndTargets) 
         // The report quotes a number to ten figures, not the binary sum of the branch flows.
         {"tee's branch flows rounded, said to ten figures", BypassOf(1.0001),
          {"The branches of tee T1 carry 3.0001 kg/s of the 3 kg/s fed to it"}, {"3.0000999"}},
+        // Flows written to twelve figures add up to the feed within their last figure, in whatever
+        // order they are summed: nothing to say (the report's ten figures would read them equal).
+        {"tee's branch flows within their last figure", BypassOf(1.00000000001),
+         {"Splitter T1 on F_To_P: C1 0.3333, C2 0.3333, bypass 0.3333", none}, {"The branches of tee T1"}},
         // The report's assumptions name the utility a unit was assigned to, not the one it left.
         {"heater assigned: the assumptions name its new steam", ReadExample("preheat-train.vmc"),
          {"Utility HP Steam is taken for a heater at unit E1."}, {"Utility LP Steam is taken for a heater at unit E1."},
@@ -621,6 +661,16 @@ TEST(HostExtractConsistentDocuments, EachExtractsWithItsStreamsUnitsAndTargets) 
          {"Splitter TEE-101 on MP Steam: H12 0.5000, H4 0.5000\nSplitter TEE-102 on HP Steam: H9 0.7500, H6 0.2500\n",
           "  MP Steam (hot): 175 -> 174 C, 120 kW\n    175 -> 174 C, 120 kW\n  HP Steam (hot)", none},
          {}},
+        // A case's tee named like the network's splitters: the utilities' splitters are numbered
+        // after the process streams' splits alike, whichever stream the case lists first.
+        {"tee named like the network's splitters", TwoTeedStreams("TEE-101", "T9", true),
+         {"Splitter TEE-102 on MP Steam: H12 0.5000, H4 0.5000\nSplitter TEE-103 on HP Steam", none}, {}},
+        {"tee named like the network's splitters, listed second", TwoTeedStreams("TEE-101", "T9", false),
+         {"Splitter TEE-102 on MP Steam: H12 0.5000, H4 0.5000\nSplitter TEE-103 on HP Steam", none}, {}},
+        {"other tee named like the network's splitters", TwoTeedStreams("T1", "TEE-101", true),
+         {"Splitter TEE-102 on MP Steam: H12 0.5000, H4 0.5000\nSplitter TEE-103 on HP Steam", none}, {}},
+        {"other tee named like the network's splitters, listed second", TwoTeedStreams("T1", "TEE-101", false),
+         {"Splitter TEE-102 on MP Steam: H12 0.5000, H4 0.5000\nSplitter TEE-103 on HP Steam", none}, {}},
         {"tiny cooler before a cooler", SmallCoolerFirst(0.05, 0.1),
          {"F_To_F3 (hot): 150 -> 99.75 C, 10.05 kW", "C2 (cooler) F_To_F3 -> Air: duty 10.05, hot 150.00 -> 99.75",
           "cold utility              10.05 kW (target 10.05)", "exchangers                1\n", none},

@@ -52,6 +52,14 @@ struct Options {
     bool bareCompositions = false;
     bool tinyDuties = false;    // tanks and separators given a duty too small for a stream, tiny column duties
     bool networkNames = false;  // units named like the network's own nodes ("N-7")
+    // Tiny duties on every unit that has one (with tinyDuties): a reactor beside the tank or
+    // separator, and a shortcut column's reboiler too small for a stream as well as its condenser.
+    bool tinyEverywhere = false;
+    // A pump or valve between the two units of a series, and before the unit of a tee's branch.
+    bool passEverywhere = false;
+    // Units, tees and mixers named in turn as the network names its nodes, exchangers, splitters
+    // and mixers ("N-5", "E-100", "TEE-101", "MIX-100"), low numbers that the network's own reach.
+    bool networkKinds = false;
     // A heater or cooler below the 0.1 kW a unit of the network is placed for, before a unit of the
     // same way on its path.
     bool tinyUnits = false;
@@ -147,6 +155,8 @@ public:
         if (m_options.unknowns) ForgetInnerFlows();
         if (m_options.unknownInner) ForgetInnerValues();
         if (m_options.tinyDuties) TinyVesselDuty();
+        if (m_options.tinyDuties && m_options.tinyEverywhere)
+            TinyVesselDuty(m_n.Chance(50) ? "rxConversionReactor" : "rxContinuouslyStirredTankReactor");
         Document d = m_doc;
         d.text = "<?xml version=\"1.0\"?>\n<simcase version=\"1\" name=\"random\">\n";
         for (const Item& i : m_items) {
@@ -175,7 +185,16 @@ private:
     }
     std::string Name(const char* prefix) { return prefix + std::to_string(++m_count); }
     // A unit's name: its own prefix, or one like the network's nodes when asked.
-    std::string UnitName(const char* prefix) { return m_options.networkNames ? Name("N-") : Name(prefix); }
+    std::string UnitName(const char* prefix) {
+        if (m_options.networkKinds) return KindName(m_kinds[0] + m_kinds[1] + m_kinds[2] + m_kinds[3]);
+        return m_options.networkNames ? Name("N-") : Name(prefix);
+    }
+    // The next name of the network's kind `kind` (in turn: nodes, exchangers, splitters, mixers).
+    std::string KindName(int kind) {
+        static const char* const kPrefixes[] = {"N-", "E-", "TEE-", "MIX-"};
+        const int k = kind % 4, j = m_kinds[k]++;
+        return kPrefixes[k] + std::to_string(k == 0 ? 3 * j + 2 : 100 + j);
+    }
 
     std::string NewStream(const Path& path, double t, double mass, const std::string& branch) {
         const std::string name = Name("S");
@@ -354,7 +373,8 @@ private:
     // (shares of random weights, some passing by), a branch teed again down to `teeDepth`, and
     // the branches listed in any order. `branch` names the branch the path is on (a nested tee's).
     void Branches(Path& path, int depth = 1, const std::string& onBranch = "") {
-        const std::string tee = Name("T"), mixer = Name("M");
+        const std::string tee = m_options.networkKinds ? KindName(2) : Name("T");
+        const std::string mixer = m_options.networkKinds ? KindName(3) : Name("M");
         m_items.push_back(Item{tee, "ppTee", "", {}});
         At(path.stream).links.push_back(tee);
         const int count = m_options.maxBranches > 2 ? 2 + m_n.Below(m_options.maxBranches - 1) : 2;
@@ -385,8 +405,8 @@ private:
                 const int what = m_n.Below(m_options.passThrough ? 3 : 2);
                 if (what == 0) Utility(side, Swing(side), mass, branch);
                 else if (what == 2) {
-                    PassThrough(side, mass, branch);
-                    if (m_options.passThenTransfer) Utility(side, Swing(side), mass, branch);
+                    PassThrough(side, mass, branch, m_options.passEverywhere);
+                    if (m_options.passThenTransfer || m_options.passEverywhere) Utility(side, Swing(side), mass, branch);
                 } else {
                     ++m_doc.bypasses;
                 }
@@ -425,16 +445,23 @@ private:
             qc = 0.0002;
             ++m_doc.tinyDuties;
         }
+        // A reboiler duty too small for a stream as well, asked for.
+        const bool tinyReboiler = m_options.tinyDuties && m_options.tinyEverywhere && m_n.Chance(30);
+        double qrGiven = qr;
+        if (tinyReboiler) {
+            qrGiven = 0.0003;
+            ++m_doc.tinyDuties;
+        }
         const double share = m_n.Between(0.3, 0.7);
         Item c{column, "scShortcutDistillation", "", {}};
-        c.body += "\n    <num name=\"ReboilerDuty\">" + Number(qr) + "</num><num name=\"ReboilerTemperature\">" + Number(tr) + "</num>";
+        c.body += "\n    <num name=\"ReboilerDuty\">" + Number(qrGiven) + "</num><num name=\"ReboilerTemperature\">" + Number(tr) + "</num>";
         c.body += "\n    <num name=\"CondenserDuty\">" + Number(-qc) + "</num><num name=\"CondenserTemperature\">" + Number(tc) + "</num>";
-        m_items.push_back(Item{reboiler, "ppEnergyStream", "\n    <num name=\"HeatFlow\">" + Number(qr) + "</num>", {column}});
+        m_items.push_back(Item{reboiler, "ppEnergyStream", "\n    <num name=\"HeatFlow\">" + Number(qrGiven) + "</num>", {column}});
         m_items.push_back(c);
         m_items.push_back(Item{condenser, "ppEnergyStream", "\n    <num name=\"HeatFlow\">" + Number(qc) + "</num>", {}});
         At(path.stream).links.push_back(column);
         At(column).links.push_back(condenser);
-        Record(reboiler, "scShortcutDistillation", tr - 0.5, tr, qr);
+        if (!tinyReboiler) Record(reboiler, "scShortcutDistillation", tr - 0.5, tr, qr);
         if (!tinyCondenser) Record(condenser, "scShortcutDistillation", tc + 0.5, tc, qc);
         for (double t : {tr - 0.5, tc + 0.5}) m_doc.temperatures.push_back(t);
         Path top = path;
@@ -471,6 +498,7 @@ private:
             const double first = std::round(dt * m_n.Between(0.25, 0.75) * 4.0) / 4.0;
             if (std::fabs(first) >= 1.0 && std::fabs(dt - first) >= 1.0) {
                 Utility(path, first, path.mass, "", dt > 0 ? "htFiredHeater" : "htAirCooler");
+                if (m_options.passEverywhere && m_n.Chance(50)) PassThrough(path, path.mass, "", true);
                 return Utility(path, dt - first, path.mass, "");
             }
             return Utility(path, dt, path.mass, "");
@@ -513,9 +541,10 @@ private:
 
     // A tank or separator beside the plant, its feed and liquid 20 K apart, given a duty on an
     // energy stream too small for a stream (below 0.001 kW/C over its span): passed over.
-    void TinyVesselDuty() {
-        const std::string vessel = Name(m_n.Chance(50) ? "K" : "V"), feed = Name("S"), liquid = Name("S"), q = Name("Q");
-        const char* cls = vessel[0] == 'K' ? "vsTank" : "vsSeparatorTwoPhase";
+    // A reactor of class `reactor` instead, when given.
+    void TinyVesselDuty(const char* reactor = nullptr) {
+        const std::string vessel = Name(reactor ? "R" : m_n.Chance(50) ? "K" : "V"), feed = Name("S"), liquid = Name("S"), q = Name("Q");
+        const char* cls = reactor ? reactor : vessel[0] == 'K' ? "vsTank" : "vsSeparatorTwoPhase";
         const double t = m_n.Between(m_options.lowest + 20.0, m_options.highest);
         m_items.push_back(Item{feed, "ppMaterialStream", "\n    <num name=\"Temperature\">" + Number(t) +
                                    "</num><num name=\"MassFlow\">1</num><list name=\"CompMolarFraction\">0.5 0.5</list>", {vessel}});
@@ -535,6 +564,7 @@ private:
     std::vector<Item> m_items;
     Document m_doc;
     int m_count = 0;
+    int m_kinds[4] = {};
 };
 
 }  // namespace detail

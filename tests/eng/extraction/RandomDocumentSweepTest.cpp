@@ -9,6 +9,7 @@
 #include "tests/eng/extraction/ExtractionTestSupport.h"
 #include "tests/support/RandomSimulatorCase.h"
 
+#include "brasko/ReportHolder.h"
 #include "eng/design/IHENDesign.h"
 #include "module/HostExtraction.h"
 #include "pellin/CNode.h"
@@ -96,10 +97,10 @@ std::string Renamed(std::string text, const std::string& from, const std::string
 
 // What an extraction made, to hold against the same document's items in another order: the
 // streams by name, the network's units (name and duty) in the network's order, its splitters (name,
-// stream and the first node of each branch, in order), the energy targets, the target's and the
-// network's total annual cost.
+// stream and the first node of each branch, in order), the report's warnings (each line, in any
+// order), the energy targets, the target's and the network's total annual cost.
 struct Outcome {
-    std::vector<std::string> streams, units, splitters;
+    std::vector<std::string> streams, units, splitters, warnings;
     double hot = 0.0, cold = 0.0, targetCost = 0.0, networkCost = kEmpty;
 };
 
@@ -114,6 +115,17 @@ Outcome Outcome(ExtractionProject& p) {
     for (const Row& r : Streams(*p.scenario))
         o.streams.push_back(r.name + " " + r.side + " " + Figure(r.supply) + " " + Figure(r.target) + " " + Figure(r.load));
     std::sort(o.streams.begin(), o.streams.end());
+    ReportHolder* report = nullptr;
+    if (p.scenario->GetReportHolder(report) && report)
+        for (const CPString& key : report->GetEntryKeys("Warnings")) {
+            const std::string text = report->GetText(("Warnings:" + key).c_str()).c_str();
+            for (std::size_t at = 0; at < text.size();) {
+                const std::size_t end = std::min(text.find('\n', at), text.size());
+                if (end > at) o.warnings.push_back(std::string(key.c_str()) + ": " + text.substr(at, end - at));
+                at = end + 1;
+            }
+        }
+    std::sort(o.warnings.begin(), o.warnings.end());
     o.hot = p.scenario->GetUtilityTarget(0);
     o.cold = p.scenario->GetUtilityTarget(1);
     o.targetCost = p.scenario->GetCostTarget(5);
@@ -169,6 +181,7 @@ std::string Difference(const struct Outcome& a, const struct Outcome& b) {
     if (a.streams != b.streams) return "streams " + list(a.streams) + " | " + list(b.streams);
     if (a.units != b.units) return "units " + list(a.units) + " | " + list(b.units);
     if (a.splitters != b.splitters) return "splitters " + list(a.splitters) + " | " + list(b.splitters);
+    if (a.warnings != b.warnings) return "warnings " + list(a.warnings) + " | " + list(b.warnings);
     if (!Near(a.hot, b.hot) || !Near(a.cold, b.cold))
         return "targets " + Figure(a.hot) + "/" + Figure(a.cold) + " | " + Figure(b.hot) + "/" + Figure(b.cold);
     if (!Near(a.targetCost, b.targetCost, 1e-5)) return "target cost " + Figure(a.targetCost) + " | " + Figure(b.targetCost);
@@ -248,6 +261,13 @@ void Sweep(std::uint32_t seed, const random_case::Options& options, const Checks
         // Specified exactly, the network of a solved case calculates.
         if (checks.calculated && network->GetDegreesOfFreedom() == 0 && !network->IsDesignComplete())
             findings.Add("not calculated at 0 degrees of freedom", seed, "");
+        // Calculated, every unit reads a temperature at each of its ports (a node renamed under a
+        // unit that names it there would leave the port without one).
+        if (network->IsDesignComplete())
+            for (CNode* unit : network->GetHeatExchangerNodes())
+                for (int port = 0; unit && port < 4; ++port)
+                    if (double t = 0.0; !network->GetExchangerPortTemperature(unit, port, t))
+                        findings.Add("no temperature at a port", seed, unit->getName().c_str());
     }
 
     if (checks.shuffled) {
@@ -322,23 +342,6 @@ random_case::Options WithOptions(bool tees, bool exchangers, int maxPaths = 3, i
 }
 
 }  // namespace
-
-TEST(RandomDocumentSweep, GeneratorIsDeterministicAndConsistent) {
-    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
-        const random_case::Document a = random_case::Generate(seed), b = random_case::Generate(seed);
-        ASSERT_EQ(a.text, b.text) << seed;
-        // Every unit's duty is what its stream's heat-flow change says, and the heating and
-        // cooling are the sums of the units'.
-        double heating = 0.0, cooling = 0.0;
-        for (const random_case::Unit& u : a.units) {
-            EXPECT_GT(u.duty, 0.0) << seed << " " << u.name;
-            EXPECT_EQ(u.heats, u.outlet > u.inlet) << seed << " " << u.name;
-            (u.heats ? heating : cooling) += u.duty;
-        }
-        EXPECT_NEAR(heating, a.heating, 1e-9 * (1 + heating)) << seed;
-        EXPECT_NEAR(cooling, a.cooling, 1e-9 * (1 + cooling)) << seed;
-    }
-}
 
 // Documents of every kind the generator makes (streams, heaters, coolers, exchangers, tees and
 // mixers, pumps, valves, pipes, recycles, shortcut columns, energy streams, property tables): each
@@ -445,8 +448,14 @@ random_case::Options Everything(int seed) {
     o.teeDepth = 3;
     o.shuffleBranches = o.ownReference = o.passBetween = o.series = true;
     o.unknowns = seed % 2 == 0;
-    o.tinyDuties = seed % 3 == 0;
+    o.tinyDuties = seed % 3 == 0 || seed % 7 == 2;
     o.networkNames = seed % 5 == 0;
+    // Units, tees and mixers named as the network names its own, in a seventh (no seed listed
+    // above among them).
+    o.networkKinds = seed % 7 == 4;
+    // Tiny reactor and reboiler duties too, and pumps and valves between the units of a series and
+    // before a branch's unit, in another seventh.
+    o.tinyEverywhere = o.passEverywhere = seed % 7 == 2;
     // Tiny heaters and coolers before a unit of their way, and inner heat flows and temperatures
     // not known, in a quarter of the documents (the seeds listed above stay the documents they were).
     o.tinyUnits = o.unknownInner = seed % 8 == 2 || seed % 8 == 3;
@@ -474,4 +483,51 @@ TEST(RandomDocumentSweep, EveryDocumentOfEveryKindExtractsAlikeShuffled) {
     Checks checks{true, true, true};
     checks.shuffled = true;
     EXPECT_EQ("", SweepFaults(Documents(120), Everything, checks));
+}
+
+// Each generator's documents, over 100 seeds: the same text for a seed every time, every unit's
+// duty what its stream's heat-flow change says, the heating and cooling the sums of the units', the
+// document shuffled holding the same items; and what the options ask for made in some of them.
+TEST(RandomDocumentSweep, GeneratorIsDeterministicAndConsistent) {
+    const struct {
+        const char* name;
+        random_case::Options (*options)(int);
+        bool (*shows)(const random_case::Document&);
+    } rows[] = {
+        {"default", [](int) { return random_case::Options{}; }, [](const random_case::Document& d) { return d.tees > 0; }},
+        {"wide and nested tees", WideAndNestedTees,
+         [](const random_case::Document& d) { return d.nestedTees > 0 && d.bypasses > 0; }},
+        {"unknown values", Everything, [](const random_case::Document& d) { return d.unknowns > 0; }},
+        {"tiny duties", Everything, [](const random_case::Document& d) { return d.tinyDuties > 0; }},
+        {"tiny reactor duties", Everything,
+         [](const random_case::Document& d) { return d.text.find("class=\"rxConversionReactor\"") != std::string::npos; }},
+        {"network-like names", Everything,
+         [](const random_case::Document& d) {
+             return d.text.find("name=\"TEE-100\" class=\"ppTee\"") != std::string::npos &&
+                    d.text.find("name=\"N-2\" class=\"ht") != std::string::npos;
+         }},
+    };
+    for (const auto& row : rows) {
+        bool shown = false;
+        for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+            const random_case::Document a = random_case::Generate(seed, row.options(static_cast<int>(seed)));
+            const random_case::Document b = random_case::Generate(seed, row.options(static_cast<int>(seed)));
+            ASSERT_EQ(a.text, b.text) << row.name << " " << seed;
+            shown = shown || row.shows(a);
+            double heating = 0.0, cooling = 0.0;
+            for (const random_case::Unit& u : a.units) {
+                EXPECT_GT(u.duty, 0.0) << row.name << " " << seed << " " << u.name;
+                EXPECT_EQ(u.heats, u.outlet > u.inlet) << row.name << " " << seed << " " << u.name;
+                (u.heats ? heating : cooling) += u.duty;
+            }
+            EXPECT_NEAR(heating, a.heating, 1e-9 * (1 + heating)) << row.name << " " << seed;
+            EXPECT_NEAR(cooling, a.cooling, 1e-9 * (1 + cooling)) << row.name << " " << seed;
+            // Shuffled: every item's opening line is there once, in another place.
+            const std::string shuffled = a.Shuffled(seed);
+            for (const std::string& item : a.items)
+                EXPECT_NE(std::string::npos, shuffled.find(item.substr(0, item.find('>') + 1))) << row.name << " " << seed;
+            EXPECT_EQ(a.text.size(), shuffled.size()) << row.name << " " << seed;
+        }
+        EXPECT_TRUE(shown) << row.name << ": no document of 100 shows it";
+    }
 }
