@@ -452,6 +452,9 @@ TEST_F(HostOperationKeeps, EveryRunKeepsTheBalances) {
         // an exchanger out of service, flows and inlets of the other streams.
         {"E100 cleaned to 0.2", 0, "E100", "0.2", {3.0, 1.5, 2.0, 4.0}},
         {"E100 at 300 m2", 1, "E100", "300", {3.0, 1.5, 2.0, 4.0}},
+        // Next to no area: the network calculator's balances are solved as given (the solver's
+        // reduction of them crashed the process).
+        {"E100 at 1e-6 m2", 1, "E100", "1e-6", {3.0, 1.5, 2.0, 4.0}},
         {"E101 at 10 m2", 1, "E101", "10", {3.0, 1.5, 2.0, 4.0}},
         {"E100 in two shells", 2, "E100", "2", {3.0, 1.5, 2.0, 4.0}},
         {"E101 out of service", 4, "E101", "0", {3.0, 1.5, 2.0, 4.0}},
