@@ -10,6 +10,7 @@
 #include "pellin/StreamNodes.h"
 #include "traval/IMILPSolver.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,6 +19,9 @@ constexpr double kTemperatureScale = 300.0;
 // A free column: the solver library reads magnitudes from 1e30 as unbounded (smaller huge bounds
 // lie outside its working range and are refused).
 constexpr double kUnbounded = 1e30;
+// The span of a set's coefficients (largest over smallest) past which the set is solved without
+// the solver's reduction of it; a network's balances span a few hundred.
+constexpr double kBadlyScaled = 1e9;
 // What a set that the solver could not solve leaves as the calculator's status.
 constexpr const char* kSolveFailed = "SolveFailed";
 // What a set leaves when its equations do not fix every unknown they name.
@@ -302,6 +306,16 @@ bool HENCalculator::SolveSet(LPProblem& model, const std::vector<HENCalculatorEq
         std::vector<double> values(static_cast<std::size_t>(n));
         model.pMatrix->GetNonZeroValues(rows.data(), cols.data(), values.data());
         solver->LoadMatrix(n, rows.data(), cols.data(), values.data());
+        // Balances whose coefficients span more than nine orders of magnitude (a unit next to no
+        // area, E100 at 1e-6 m2 beside its streams' flows) are solved as given: the simplex's own
+        // reduction of such a system came apart and took the process down. Others keep it.
+        double smallest = 0.0, largest = 0.0;
+        for (double v : values)
+            if (v != 0.0) {
+                smallest = smallest == 0.0 ? std::fabs(v) : std::min(smallest, std::fabs(v));
+                largest = std::max(largest, std::fabs(v));
+            }
+        if (smallest > 0.0 && largest > kBadlyScaled * smallest) solver->SetOption("PRESOLVE", 0.0);
     }
     solver->SetRightHandSide(model.rightHandSides.data());
     solver->SetObjective(model.objective.data());

@@ -318,7 +318,10 @@ const char* CPIHENDesign::GetEventTargetName(const char* type, int index) const 
     return m_currentSchedule ? m_currentSchedule->GetCandidateTargetName(type, index) : nullptr;
 }
 void CPIHENDesign::SetCurrentEventNewValue(double value) {
-    if (m_currentSchedule) m_currentSchedule->SetCurrentEventNewValue(value);
+    // The one domain of an event's value, whichever route writes it: a value its stream cannot
+    // run at (an inlet past its target) changes nothing, as one no unit can carry out.
+    if (!m_currentSchedule || GetCurrentEventValueRefusal(value)) return;
+    m_currentSchedule->SetCurrentEventNewValue(value);
 }
 const char* CPIHENDesign::GetCurrentEventValueRefusal(double value) const {
     return GetEventValueRefusal(m_currentSchedule ? m_currentSchedule->GetCurrentEvent() : nullptr, value);
@@ -356,6 +359,10 @@ const char* CPIHENDesign::TargetValueRefusal(const HENOperatingSchedule* run, co
             with.emplace_back(v, other->GetNewValue());
     }
     return record->ValueRefusal(variable, value, with);
+}
+const char* CPIHENDesign::GetEventTargetRefusal(const char* type, const char* target) const {
+    // Every schedule starts from the default state's records: a target it refuses, each refuses.
+    return m_state ? HENEventTargetRefusal(*m_state, type, target) : nullptr;
 }
 const char* CPIHENDesign::AddEventToSchedule(const char* type, const char* target) {
     return m_currentSchedule ? m_currentSchedule->AddEvent(type, target) : nullptr;

@@ -1,10 +1,13 @@
 // The one judgement of a what-if run of a locked design, whichever route runs it (a schedule, the
-// schedule of an event plan, a study's time point): its events must give each stream values a
-// case can hold, judged on the stream as the run would have it, and its solution must be one the
-// plant's heaters, coolers and utilities can run at. A run that fails either is no result.
+// schedule of an event plan, a study's time point): its events must be ones their targets take
+// (the rule every schedule adds its events by) and give each stream values a case can hold,
+// judged on the stream as the run would have it, and its solution must be one the plant's
+// heaters, coolers and utilities can run at. A run that fails either is no result.
 #include "eng/design/HENDesign.h"
 
 #include "eng/design/HENDesignChain.h"
+#include "eng/design/HENEvent.h"
+#include "eng/design/HENSchedule.h"
 #include "eng/design/HENState.h"
 #include "eng/design/IHENEvent.h"
 #include "eng/design/IHENSchedule.h"
@@ -48,6 +51,15 @@ const char* CPIHENDesign::JudgeWhatIfEvents(const IHENSchedule* run, const char*
     const int n = run->GetNumberOfEvents();
     for (int i = 0; i < n; ++i) {
         const IHENEvent* event = run->GetEvent(i);
+        // An event its target would not take now (a heater's or cooler's area or removal read from a
+        // case written before such events were refused): run, it would fix the unit's duty against
+        // its stream's balance.
+        const auto* own = dynamic_cast<const HENEvent*>(event);
+        if (own && own->GetTargetName() && HENEventTargetRefusal(*m_state, own->GetTypeName(), own->GetTargetName())) {
+            m_whatIfRefusal = CPString(runName ? runName : "") + ": the event " + own->GetName() + " is one " +
+                              own->GetTargetName() + " cannot take";
+            return m_whatIfRefusal.c_str();
+        }
         if (!event || !isStreamVariable(event->GetVariableName()) || !event->GetTargetName()) continue;
         const StreamStateStruct* record = m_state->FindStream(event->GetTargetName());
         if (!record) continue;

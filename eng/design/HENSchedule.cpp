@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 constexpr const char* kAddFailed = MessageKey("EventAddFailed");
@@ -71,13 +72,11 @@ void HENSchedule::SetCurrentEventNewValue(double value) {
     SendAMessage(CodeInvalidated, CPString(), this);
 }
 
-const char* HENSchedule::AddEvent(const char* typeName, const char* targetName) {
-    if (!typeName || !targetName || FindEvent(typeName, targetName)) return kAddFailed;
+const char* HENEventTargetRefusal(const BasicStateStruct* record, const char* typeName, const char* targetName) {
     // An event needs a record to act on: a target the state does not hold is refused.
-    BasicStateStruct* record = FindCandidateTarget(typeName, targetName);
-    if (!record) return kAddFailed;
+    if (!record || !typeName || !targetName) return kAddFailed;
     if (targetsOf(typeName) == Targets::Branches) {
-        const auto* split = dynamic_cast<SplitStateStruct*>(record);
+        const auto* split = dynamic_cast<const SplitStateStruct*>(record);
         const int branch = SplitStateStruct::GetBranchIndexFromName(targetName);
         if (!split || branch < 0 || branch >= static_cast<int>(split->fractions.size()) - 1) return kAddFailed;
     }
@@ -86,31 +85,41 @@ const char* HENSchedule::AddEvent(const char* typeName, const char* targetName) 
     // balance, and a shell more would change nothing the run shows.
     const int kind = HENEvent::KindIndexOf(typeName);
     if (kind == 1 || kind == 2 || kind == 4) {
-        const auto* x = dynamic_cast<HeatExchStateStruct*>(record);
+        const auto* x = dynamic_cast<const HeatExchStateStruct*>(record);
         if (x && x->IsUtilityExchanger()) return kAddFailed;
     }
     // A stream no unit of the network stands on (one added while the network is locked): no
     // event of any kind on it changes anything the run shows.
-    if (const auto* s = dynamic_cast<StreamStateStruct*>(record); s && !s->served) return kAddFailed;
+    if (const auto* s = dynamic_cast<const StreamStateStruct*>(record); s && !s->served) return kAddFailed;
     // A cleaning takes the fouling resistance off the observed coefficient; a resistance at or
     // above 1/U would leave an infinite or negative coefficient.
-    if (HENEvent::KindIndexOf(typeName) == 0) {
-        const auto* x = dynamic_cast<HeatExchStateStruct*>(record);
+    if (kind == 0) {
+        const auto* x = dynamic_cast<const HeatExchStateStruct*>(record);
         double u = 0.0, rf = 0.0;
         if (x && x->GetValue("ObservedHTC", u) && x->GetValue("HXFoulingFactor", rf) && u > 1e-8 && rf > 0.0 &&
             rf >= 1.0 / u)
             return kAddFailed;
     }
+    // A target with no value of the event's variable (a stream added while the network is locked,
+    // which no unit of the locked network serves) has nothing the event could change.
+    const std::unique_ptr<HENEvent> probe(HENEvent::Create(typeName, targetName));
+    if (!probe) return kAddFailed;
+    double base = -32767.0, value = -32767.0;
+    probe->StartingValues(*record, base, value);
+    return std::isfinite(base) && base != -32767.0 ? nullptr : kAddFailed;
+}
+
+const char* HENEventTargetRefusal(const HENState& state, const char* typeName, const char* targetName) {
+    return HENEventTargetRefusal(targetIn(state, typeName, targetName), typeName, targetName);
+}
+
+const char* HENSchedule::AddEvent(const char* typeName, const char* targetName) {
+    if (!typeName || !targetName || FindEvent(typeName, targetName)) return kAddFailed;
+    BasicStateStruct* record = FindCandidateTarget(typeName, targetName);
+    if (const char* refused = HENEventTargetRefusal(record, typeName, targetName)) return refused;
     HENEvent* event = HENEvent::Create(typeName, targetName);
     if (!event) return kAddFailed;
     event->InitialiseFromTarget(*record);
-    // A target with no value of the event's variable (a stream added while the network is locked,
-    // which no unit of the locked network serves) has nothing the event could change.
-    const double base = event->GetBaseValue();
-    if (!std::isfinite(base) || base == -32767.0) {
-        delete event;
-        return kAddFailed;
-    }
     AppendEvent(event);
     return nullptr;
 }

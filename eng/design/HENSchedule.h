@@ -109,6 +109,15 @@ public:
     int GetScheduleType() const override { return 1; }
 };
 
+// Why an event of the type cannot act on its target ("EventAddFailed"), whichever route makes it
+// (the design viewer, an event plan, the planner's cell as it is typed, a read case's run): no
+// record of it, a split's last branch, an area, shells or a removal of a heater or cooler (their
+// sizes are results), a stream no unit stands on, a cleaning of a fouling at or past 1/U, a target
+// with no value of the event's variable. Null when the target can take it. The first form takes
+// the target's record, the second finds it in `state`.
+const char* HENEventTargetRefusal(const BasicStateStruct* record, const char* typeName, const char* targetName);
+const char* HENEventTargetRefusal(const HENState& state, const char* typeName, const char* targetName);
+
 // Applies the event to the record of its target in the schedule's state (and so to the design's
 // unit or stream). False when the schedule has no such target.
 bool ApplyEventToSchedule(HENEvent& event, IHENSchedule& schedule);

@@ -474,6 +474,10 @@ public:
     virtual const char* GetTargetValueRefusal(const char* /*variable*/, const char* /*target*/, double /*value*/) const {
         return nullptr;
     }
+    // Why an event of the type cannot act on `target` of the locked network ("EventAddFailed": a
+    // heater's or cooler's area, say), before any schedule holds it (a planner's task as it is
+    // typed); the rule every schedule adds its events by. Null when it can, and while unlocked.
+    virtual const char* GetEventTargetRefusal(const char* /*type*/, const char* /*target*/) const { return nullptr; }
     virtual const char* AddEventToSchedule(const char* /*type*/, const char* /*target*/) { return nullptr; }
     virtual const char* GetScheduleEventName(int /*index*/) const { return nullptr; }
     virtual const char* GetCurrentEventName() const { return nullptr; }

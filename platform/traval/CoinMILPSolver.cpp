@@ -63,6 +63,7 @@ bool CoinMILPSolver::SetSize(int columns, int rows) {
     absoluteGap_ = -1.0;
     seconds_ = 0.0;
     preprocess_ = false;
+    presolve_ = true;
     kept_ = nullptr;
     solution_.assign(c, 0.0);
     objectiveValue_ = 0.0;
@@ -204,6 +205,10 @@ bool CoinMILPSolver::SetOption(const char* name, double value) {
             preprocess_ = value == 1.0;
             return true;
         }
+        if (EqualsNoCase(name, "PRESOLVE") && (value == 0.0 || value == 1.0)) {
+            presolve_ = value == 1.0;
+            return true;
+        }
         if (EqualsNoCase(name, "MAXTIM")) {
             // Callers have passed the limit with either sign; only its size counts.
             seconds_ = std::isfinite(value) ? std::fabs(value) : 0.0;
@@ -251,6 +256,7 @@ bool CoinMILPSolver::Solve() {
     model.absoluteGap = absoluteGap_;
     model.seconds = seconds_;
     model.preprocess = preprocess_;
+    model.presolve = presolve_;
     model.kept = kept_;
     model.objective = objective_;
     model.columnLower.resize(static_cast<std::size_t>(columns_));

@@ -66,6 +66,7 @@ private:
     double absoluteGap_ = -1.0;
     double seconds_ = 0.0;
     bool preprocess_ = false;
+    bool presolve_ = true;
     MILPReduction* kept_ = nullptr;
 
     std::vector<double> solution_;

@@ -14,6 +14,7 @@
 #include "CglProbing.hpp"
 #include "ClpDualRowSteepest.hpp"
 #include "ClpSimplex.hpp"
+#include "ClpSolve.hpp"
 #include "CoinFinite.hpp"
 #include "CoinMessageHandler.hpp"
 #include "OsiClpSolverInterface.hpp"
@@ -142,6 +143,19 @@ NearRoot SearchNearRoot(const OsiSolverInterface& start, const CoinModelData& mo
 
 }  // namespace
 
+namespace {
+// CLP's own start, with or without its reduction of the model first.
+void solveFromScratch(ClpSimplex& simplex, bool presolve) {
+    if (presolve) {
+        simplex.initialSolve();
+        return;
+    }
+    ClpSolve options;
+    options.setPresolveType(ClpSolve::presolveOff);
+    simplex.initialSolve(options);
+}
+}  // namespace
+
 bool RunLinear(const CoinModelData& model, std::vector<double>& solution, std::vector<double>* rowPrices) {
     const ConsoleSilenced console;
     SilentHandler handler;
@@ -168,9 +182,9 @@ bool RunLinear(const CoinModelData& model, std::vector<double>& solution, std::v
             simplex.setRowStatus(
                 i, static_cast<ClpSimplex::Status>(model.startBasis[static_cast<std::size_t>(model.startColumns + i)]));
         simplex.primal(1);
-        if (!simplex.isProvenOptimal()) simplex.initialSolve();
+        if (!simplex.isProvenOptimal()) solveFromScratch(simplex, model.presolve);
     } else {
-        simplex.initialSolve();
+        solveFromScratch(simplex, model.presolve);
     }
     // Status 3: stopped by a limit; the only limit set here is the time.
     if (model.stoppedAtTimeLimit && model.seconds > 0.0 && simplex.status() == 3) *model.stoppedAtTimeLimit = true;

@@ -23,6 +23,7 @@ struct CoinModelData {
     double absoluteGap = -1.0;  // below 0: the engine's own default
     double seconds = 0.0;       // 0: no time limit
     bool preprocess = false;    // a mixed-integer model is reduced before its search
+    bool presolve = true;       // a linear model is reduced before its simplex (false: solved as given)
     // With `preprocess`: the reduction kept between solves of the same model (null: none).
     MILPReduction* kept = nullptr;
     // A linear solve's starting basis (statuses of the leading columns, then of every row;

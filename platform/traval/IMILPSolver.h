@@ -41,6 +41,9 @@ public:
     // "PREPRO": 1 reduces a mixed-integer model before its search (integer preprocessing) and
     // steers the search to a good first solution, for large models;
     // 0 (the default) searches the model as given.
+    // "PRESOLVE": 0 solves a linear model as given, without the simplex's own reduction of it (a
+    // square system of balances, which the reduction can take apart badly where a coefficient is
+    // next to nothing); 1 (the default) reduces it first.
     virtual bool SetOption(const char* name, double value) = 0;
     // A "PREPRO" model's reduction kept between solves of the same model (see MILPReduction.h):
     // an empty one is filled by the solve, a filled one is gone on from when the model matches it.

@@ -1,6 +1,8 @@
 // The network in operation as an operating engineer drives it from the design viewer: the lock,
 // what-if schedules, trend studies and deletions while locked; each script starts from the
 // operated example pair saved as a case.
+#include "CaseChecksum.h"
+#include "CaseFields.h"
 #include "HostProcess.h"
 #include "OperatedCase.h"
 
@@ -481,6 +483,21 @@ TEST_F(HostOperationKeeps, EveryRunKeepsTheBalances) {
         {"C1 at 0.243925085 kg/s", 6, "C1", "0.243925085", {3.0, 1.5, 4.0 * 0.243925085, 4.0}},
         {"H2 at 0.4784543285 kg/s", 6, "H2", "0.4784543285", {3.0, 2.0 * 0.4784543285, 2.0, 4.0}},
         {"H2 at 0.478454329 kg/s", 6, "H2", "0.478454329", {3.0, 2.0 * 0.478454329, 2.0, 4.0}},
+        // Every other kind of event on the process units and streams: a cleaning, an area, shells,
+        // an exchanger out of service, flows and inlets of the other streams.
+        {"E100 cleaned to 0.2", 0, "E100", "0.2", {3.0, 1.5, 2.0, 4.0}},
+        {"E100 at 300 m2", 1, "E100", "300", {3.0, 1.5, 2.0, 4.0}},
+        // Next to no area: the network calculator's balances are solved as given (the solver's
+        // reduction of them crashed the process).
+        {"E100 at 1e-6 m2", 1, "E100", "1e-6", {3.0, 1.5, 2.0, 4.0}},
+        {"E101 at 10 m2", 1, "E101", "10", {3.0, 1.5, 2.0, 4.0}},
+        {"E100 in two shells", 2, "E100", "2", {3.0, 1.5, 2.0, 4.0}},
+        {"E101 out of service", 4, "E101", "0", {3.0, 1.5, 2.0, 4.0}},
+        {"C2 at 0.8 kg/s", 6, "C2", "0.8", {3.0, 1.5, 2.0, 3.2}},
+        {"H2 at 1.5 kg/s", 6, "H2", "1.5", {3.0, 3.0, 2.0, 4.0}},
+        {"C1 enters at 60 C", 7, "C1", "60", {3.0, 1.5, 2.0, 4.0}},
+        {"C2 enters at 100 C", 7, "C2", "100", {3.0, 1.5, 2.0, 4.0}},
+        {"H1 enters at 200 C", 7, "H1", "200", {3.0, 1.5, 2.0, 4.0}},
     };
     for (const Row& row : rows) {
         ScratchFile saved("operation-keeps", "balanced.case", "", false);
@@ -497,10 +514,12 @@ TEST_F(HostOperationKeeps, EveryRunKeepsTheBalances) {
         ASSERT_EQ(0, report.exitCode) << row.label << report.out;
         expectAreasFollowDuties(report.out, row.label);
         EXPECT_FALSE(has(report.out, "\"feasible\": false")) << row.label << report.out;
-        // A unit at no duty exchanges nothing.
+        // A heater or cooler at no duty exchanges nothing (an exchanger out of service keeps its
+        // shells, at no area).
         for (std::size_t at = report.out.find("{\"name\": "); at != std::string::npos;
              at = report.out.find("{\"name\": ", at + 1))
-            if (std::fabs(JsonNumber(report.out, "duty", at)) <= 1e-6) {
+            if (std::fabs(JsonNumber(report.out, "duty", at)) <= 1e-6 &&
+                report.out.find("\"kind\": \"exchanger\"", at) != report.out.find("\"kind\": ", at)) {
                 EXPECT_EQ(0.0, JsonNumber(report.out, "area", at)) << row.label << report.out;
                 EXPECT_EQ(0.0, JsonNumber(report.out, "shells", at)) << row.label << report.out;
             }
@@ -759,6 +778,38 @@ TEST_F(HostOperationKeeps, AUtilitysMaximumFlowHoldsInEveryPass) {
     const HostRun free = View("cmd LockOperation\n" + schedule);
     ASSERT_EQ(0, free.exitCode) << free.out;
     EXPECT_NEAR(25.0, ScriptValues(free.out, 9).at(3), 1e-6) << free.out;
+}
+
+// A case written before a heater's or cooler's size was refused as an event may hold one: an area
+// of 200 m2 on the cooler (E100's area event given to Cooler1, renamed CW01 so that the names are
+// of one length, in the saved bytes). Run, it would fix the cooler's duty against H1's balance
+// (16,840 kW on H1's 90 kW); the run is refused naming the event, and the units keep the locked
+// point.
+TEST_F(HostOperationKeeps, AHeatersOrCoolersSizeReadFromACaseIsNotRun) {
+    ScratchFile made("operation-keeps", "sized-cooler.case", "", false);
+    const HostRun save = operated->View("settext Name.300.3 CW01\ncmd LockOperation\ncmd AddScheduleToDesign\nset ExtraData.587 1\n"
+                              "settext HXSelection.389 E100\ncmd AddEventToSchedule\nset ExtraData.358 200\n",
+                              " --save " + made.path);
+    ASSERT_EQ(0, save.exitCode) << save.out;
+    const std::string bytes = FileContents(made.path);
+    ASSERT_GT(bytes.size(), 4u);
+    std::string body = bytes.substr(0, bytes.size() - 4);
+    auto text = [](const std::string& t) { return "s" + CaseLe32(static_cast<std::uint32_t>(t.size())) + t; };
+    int moved = 0;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{text("E100") + text("E100: Change heat exchanger area"),
+                                                                       text("CW01") + text("CW01: Change heat exchanger area")},
+                                   {text("E100: Change heat exchanger area"), text("CW01: Change heat exchanger area")}})
+        for (std::size_t at = body.find(from); at != std::string::npos; at = body.find(from, at + to.size()), ++moved)
+            body.replace(at, from.size(), to);
+    ASSERT_GE(moved, 2) << "the area event's target and name";
+    ScratchFile damaged("operation-keeps", "sized-cooler-read.case", WithCaseChecksum(body));
+    ScratchFile script("operation-keeps", "run.txt",
+                       "expect WhatIfRunRefused\ncmd ExecuteSchedule\nget HeatFlow.304.[]\n");
+    const HostRun run = RunHost("view " + damaged.path + " --open design --script " + script.path);
+    EXPECT_EQ(0, run.exitCode) << run.out;
+    EXPECT_TRUE(has(run.out, "cmd ExecuteSchedule\n  result 0\n")) << run.out;
+    EXPECT_TRUE(has(run.out, "the event CW01: Change heat exchanger area is one CW01 cannot take")) << run.out;
+    expectNear({240, 150, 80, 90, 30}, ScriptValues(run.out, 3), 0.01, run.out);
 }
 
 }  // namespace

@@ -146,10 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                     EventValue{"InletCarryingALoad", 7, "H1", "60.0004", nullptr}),
     [](const testing::TestParamInfo<EventValue>& info) { return std::string(info.param.name); });
 
-// A plan file's tasks: each that cannot be applied is named with its reason (a heater's or
-// cooler's size is a result: neither sized, given shells nor removed, which the schedule refuses
-// as it refuses those events; E999 is no unit), and the one that can (C2 at 1.1 kg/s, cp
-// 4.4 kW/C) is executed. A value that is not a number reads as none; 101 shells in series are more
+// A plan file's tasks: each that cannot be applied is named, under the key its event's value is
+// refused with wherever it is typed (a heater's or cooler's size is a result: neither sized, given
+// shells nor removed, which the schedule refuses as it refuses those events; E999 is no unit), and
+// the one that can (C2 at 1.1 kg/s, cp 4.4 kW/C) is executed. A value that is not a number reads as none; 101 shells in series are more
 // than any layout takes; H1 entering 0.0001 C above its target and H2 at 0.0001 kg/s would carry
 // less than any stream a case holds.
 TEST(HostWhatIfValues, APlanFileNamesEveryTaskItDoesNotApply) {
@@ -172,10 +172,16 @@ TEST(HostWhatIfValues, APlanFileNamesEveryTaskItDoesNotApply) {
                      "</Event>\n</RootPlan>\n");
     const HostRun run = c.View("cmd LockOperation\nget HeatFlow.304.[]\ncmd ShowEventPlannerView\nopen @last\nfile " +
                                plan.path +
-                               "\ncmd OpenEventPlanFile\nexpect EventTaskValueRefused\nexpect EventTaskUnitUnknown\n"
-                               "expect EventAddFailed\ncmd ExecuteNewEvents\nopen MyOwnerObject\nget HeatFlow.304.[]\n");
+                               "\ncmd OpenEventPlanFile\nexpect HTCoeffUpdateError\nexpect FlowRateUpdateError\n"
+                               "expect TemperatureUpdateError\nexpect HotStreamInletTemperatureUpdateError\n"
+                               "expect ShellsInputError\nexpect EventTaskUnitUnknown\nexpect EventAddFailed\n"
+                               "cmd ExecuteNewEvents\nopen MyOwnerObject\nget HeatFlow.304.[]\n");
     EXPECT_EQ(0, run.exitCode) << run.out;
-    EXPECT_EQ(8u, countOf(run.out, "Error EventTaskValueRefused|")) << run.out;
+    EXPECT_EQ(2u, countOf(run.out, "Error HTCoeffUpdateError|")) << run.out;
+    EXPECT_EQ(3u, countOf(run.out, "Error FlowRateUpdateError|")) << run.out;
+    EXPECT_EQ(1u, countOf(run.out, "Error TemperatureUpdateError|")) << run.out;
+    EXPECT_EQ(1u, countOf(run.out, "Error HotStreamInletTemperatureUpdateError|")) << run.out;
+    EXPECT_EQ(1u, countOf(run.out, "Error ShellsInputError|")) << run.out;
     for (const char* task : {"Clean on E100", "StudyFouling on E101", "StreamFlow on C1", "InletTemp on H2",
                              "StreamFlow on H1", "InletTemp on H1", "StreamFlow on H2", "ChangeArea on E999",
                              "ChangeArea on Cooler1", "Remove on Heater", "AddShells on Cooler1", "AddShells on E101"})
@@ -184,7 +190,7 @@ TEST(HostWhatIfValues, APlanFileNamesEveryTaskItDoesNotApply) {
     EXPECT_EQ(3u, countOf(run.out, "Error EventAddFailed|")) << run.out;
     EXPECT_FALSE(has(run.out, "C2 was not applied")) << run.out;
     // C2 takes more of H1's heat through E100; the heater and coolers close their streams.
-    const std::vector<double> locked = ScriptValues(run.out, 2), run1 = ScriptValues(run.out, 12);
+    const std::vector<double> locked = ScriptValues(run.out, 2), run1 = ScriptValues(run.out, 16);
     ASSERT_EQ(5u, locked.size()) << run.out;
     ASSERT_EQ(5u, run1.size()) << run.out;
     EXPECT_GT(run1[0], locked[0] + 1.0) << run.out;
@@ -193,7 +199,8 @@ TEST(HostWhatIfValues, APlanFileNamesEveryTaskItDoesNotApply) {
 }
 
 // An inlet on the far side of its stream's own target (C1 is heated to 135 C, H2 cooled to 30 C)
-// would turn the stream round: the task is named and not applied, and the schedule runs on what
+// would turn the stream round: the task is named and not applied, refused with the design
+// viewer's key for an inlet of a cold and of a hot stream, and the schedule runs on what
 // the plan could carry out (C2 at 1.1 kg/s) alone, as a plan holding only that task does.
 TEST(HostWhatIfValues, APlanInletPastItsStreamsTargetIsNotApplied) {
     OperatedCase c;
@@ -208,18 +215,21 @@ TEST(HostWhatIfValues, APlanInletPastItsStreamsTargetIsNotApplied) {
         return c.View("cmd LockOperation\ncmd ShowEventPlannerView\nopen @last\nfile " + plan.path +
                       "\ncmd OpenEventPlanFile\n" + expects + "cmd ExecuteNewEvents\nopen MyOwnerObject\nget HeatFlow.304.[]\n");
     };
-    const HostRun refused = run(both, "expect EventTaskValueRefused\n"), taken = run(alone, "");
+    const HostRun refused = run(both, "expect ColdStreamInletTemperatureUpdateError\n"
+                                      "expect HotStreamInletTemperatureUpdateError\n"),
+                  taken = run(alone, "");
     EXPECT_EQ(0, refused.exitCode) << refused.out;
-    EXPECT_EQ(2u, countOf(refused.out, "Error EventTaskValueRefused|")) << refused.out;
+    EXPECT_EQ(1u, countOf(refused.out, "Error ColdStreamInletTemperatureUpdateError|")) << refused.out;
+    EXPECT_EQ(1u, countOf(refused.out, "Error HotStreamInletTemperatureUpdateError|")) << refused.out;
     EXPECT_TRUE(has(refused.out, "the task InletTemp on C1 was not applied")) << refused.out;
     EXPECT_TRUE(has(refused.out, "the task InletTemp on H2 was not applied")) << refused.out;
-    const std::vector<double> withRefusals = ScriptValues(refused.out, 9), flowOnly = ScriptValues(taken.out, 8);
+    const std::vector<double> withRefusals = ScriptValues(refused.out, 10), flowOnly = ScriptValues(taken.out, 8);
     ASSERT_EQ(5u, withRefusals.size()) << refused.out;
     ASSERT_EQ(5u, flowOnly.size()) << taken.out;
     for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(flowOnly[i], withRefusals[i], 1e-9) << i;
 }
 
-// The planner's task cells refuse what the file's tasks are refused for.
+// The planner's task cells refuse what the file's tasks are refused for, with the same keys.
 TEST(HostWhatIfValues, ThePlannerRefusesATaskValueAsItIsTyped) {
     OperatedCase c;
     const HostRun run = c.View(
@@ -228,9 +238,16 @@ TEST(HostWhatIfValues, ThePlannerRefusesATaskValueAsItIsTyped) {
         "expect TemperatureUpdateError\nset Temperature.300.1 1e300\nset MassFlow.301.0 0.55\nget MassFlow.301.[]\n"
         "get HeatTransferCoeff.300.[]\nexpect ColdStreamInletTemperatureUpdateError\nset Temperature.300.3 150\n"
         "expect FlowRateUpdateError\nset MassFlow.301.0 0.0001\nexpect HotStreamInletTemperatureUpdateError\n"
-        "set Temperature.300.0 60.0001\n");
+        "set Temperature.300.0 60.0001\nexpect EventAddFailed\nset Area.300.3 200\nexpect EventAddFailed\n"
+        "set Switch.300.2 1\nexpect EventAddFailed\nset Index.300.4 2\nset Area.300.0 200\n");
     EXPECT_EQ(0, run.exitCode) << run.out;
     EXPECT_TRUE(has(run.out, "6: set HeatTransferCoeff.300.0 -5\n  result 0\n")) << run.out;
+    // Cooler1's area, the heater's removal and Cooler2's shells: a heater's or cooler's size is a
+    // result, refused as typed as the schedule refuses the event; E100's area is taken.
+    EXPECT_TRUE(has(run.out, "21: set Area.300.3 200\n  result 0\n")) << run.out;
+    EXPECT_TRUE(has(run.out, "23: set Switch.300.2 1\n  result 0\n")) << run.out;
+    EXPECT_TRUE(has(run.out, "25: set Index.300.4 2\n  result 0\n")) << run.out;
+    EXPECT_TRUE(has(run.out, "26: set Area.300.0 200\n  result 1\n")) << run.out;
     // C2 heated to 140 C: an inlet at 150 C would turn it round, refused as typed as the event's
     // own item refuses it, not only when the plan runs.
     EXPECT_TRUE(has(run.out, "15: set Temperature.300.3 150\n  result 0\n")) << run.out;

@@ -197,18 +197,22 @@ const ViewForm<EventPlanner>& EventPlanner::Form() {
 
 void EventPlanner::LoadVariables(FormDescription& form) {
     Form().Describe(form);
-    // A task's value its event could not carry out is refused as it is typed.
-    for (const char* address : {"HeatTransferCoeff.300", "HeatTransferCoeff.301"}) form.SetRefusals(address, "HTCoeffUpdateError");
-    form.SetRefusals("Area.300", "AreaInputError");
-    form.SetRefusals("Index.300", "ShellsInputError");
+    // A task's value its event could not carry out is refused as it is typed, and so is a task
+    // the schedule would not take on its unit or stream at all ("EventAddFailed").
+    for (const char* address : {"HeatTransferCoeff.300", "HeatTransferCoeff.301"})
+        form.SetRefusals(address, "HTCoeffUpdateError EventAddFailed");
+    form.SetRefusals("Area.300", "AreaInputError EventAddFailed");
+    form.SetRefusals("Index.300", "ShellsInputError EventAddFailed");
+    form.SetRefusals("Switch.300", "EventAddFailed");
     form.SetRefusals("Index.400", "CannotAcceptThisPercentValue");
     // A task's shells are a whole count; a split's flow to a branch a share of its whole.
     form.SetDomain("Index.300", CellDomain::Whole(1, kMaxShellsInSeries).RefusedWith("ShellsInputError"));
     form.SetDomain("Index.400", CellDomain::Between(0.0, 100.0)
                                     .RefusedWith("CannotAcceptThisPercentValue")
                                     .Saying("a percentage from 0 to 100 %"));
-    form.SetRefusals("MassFlow.301", "FlowRateUpdateError");
-    form.SetRefusals("Temperature.300", "TemperatureUpdateError");
+    form.SetRefusals("MassFlow.301", "FlowRateUpdateError EventAddFailed");
+    form.SetRefusals("Temperature.300", "TemperatureUpdateError HotStreamInletTemperatureUpdateError "
+                                        "ColdStreamInletTemperatureUpdateError EventAddFailed");
     form.SetRefusals("PlanName.300", "NoEventSelected EventNameAlreadyUsed");
     for (const char* word : CommandWords()) form.AddCommand(word);
 }
@@ -336,6 +340,12 @@ int EventPlanner::setTaskValue(const VarDescription& var, double value) {
     const bool removal = Text(task->keyword) == "Remove";
     // The empty value takes a task away, and so does 0 for a removal (the switch turned off).
     const bool remove = value == kEmpty || (removal && value == 0.0);
+    // A task whose event the schedule would not take on the unit (a heater's or cooler's area is
+    // a result) is refused as it is typed, as the plan's run would refuse it.
+    if (const char* refused = remove ? nullptr : event_tasks::TargetRefusal(task->keyword, unit, pDesign)) {
+        ErrorMsg(refused);
+        return 0;
+    }
     // The one domain the event itself would take, the stream's own target included: a value the
     // run would refuse is refused as it is typed.
     if (const char* refused = remove ? nullptr : event_tasks::Refusal(task->keyword, unit, value, pDesign)) {

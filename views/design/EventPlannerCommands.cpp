@@ -6,6 +6,7 @@
 #include "eng/design/IHENDesign.h"
 #include "eng/design/IHENEvent.h"
 #include "eng/design/IHENSchedule.h"
+#include "lumeth/MessageKey.h"
 #include "lumeth/Session.h"
 #include "views/ViewCommandSteps.h"
 #include "views/design/EventPlanFile.h"
@@ -245,8 +246,11 @@ bool refuseSecondTask(const EventPlan& plan, const EventTask& t, std::unordered_
     return true;
 }
 
+// A task not applied is refused under the key its event is refused with wherever it is typed (the
+// design viewer, the event's item, the planner's cell), the plan and the task named after its words.
 void reportRefusedTask(const EventPlan& plan, const EventTask& t, const char* refused) {
-    Viewable::ErrorMsg("EventTaskValueRefused", MessageParameters{plan.name, t.keyword, t.unitName, FindString(refused)});
+    Viewable::ErrorMsg(refused, Text("(event plan " + plan.name + ": the task " + t.keyword + " on " + t.unitName +
+                                     " was not applied)"));
 }
 
 // A task whose value its event cannot carry out (a value that is none, read from a file as a
@@ -292,8 +296,7 @@ bool EventPlanner::AddPlanEvents(const EventPlan& plan) {
             const IHENSchedule* schedule = pDesign->FindOperatingSchedule(plan.name);
             const bool known = schedule && schedule->FindCandidateTarget(type, target.c_str());
             if (known)
-                ErrorMsg("EventAddFailed", Text("(event plan " + plan.name + ": the task " + t.keyword + " on " +
-                                                t.unitName + " was not applied)"));
+                reportRefusedTask(plan, t, MessageKey("EventAddFailed"));
             else
                 ErrorMsg("EventTaskUnitUnknown", MessageParameters{plan.name, t.keyword, t.unitName});
         }

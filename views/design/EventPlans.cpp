@@ -110,6 +110,13 @@ const char* Refusal(const Text& word, const Text& unit, double value, const IHEN
     return design->GetTargetValueRefusal(k->variable, unit.c_str(), value);
 }
 
+const char* TargetRefusal(const Text& word, const Text& unit, const IHENDesign* design) {
+    const Keyword* k = Find(word);
+    // A tee's task names the tee, whose adjustable branch the run finds.
+    if (!design || !k || word == "TeeFlow") return nullptr;
+    return design->GetEventTargetRefusal(k->eventType, unit.c_str());
+}
+
 }  // namespace event_tasks
 
 EventTask* EventPlan::FindTask(const Text& keyword, const Text& unit) {

@@ -59,6 +59,11 @@ Text CalculationUnit(const Text& word);
 const char* Refusal(const Text& word, double value);
 // The same, with the design's own check of the unit or stream (an inlet past its stream's target).
 const char* Refusal(const Text& word, const Text& unit, double value, const IHENDesign* design);
+// Why the design would not take a task of the keyword on the unit at all, whatever its value, as a
+// schedule refuses the event ("EventAddFailed": a heater's or cooler's area, shells or removal, a
+// stream no unit stands on); null when it would, for a tee's task (the run finds its branch) and
+// without a design.
+const char* TargetRefusal(const Text& word, const Text& unit, const IHENDesign* design);
 // Shows the refusal `refused` of an event's `value` of `variable`: where it is the value's own
 // check that refused it, with what the value may be (the key serves values of other ranges too);
 // a stream's inlet with its range on the near side of the target of the stream `target`.

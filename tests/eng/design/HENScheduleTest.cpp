@@ -105,6 +105,19 @@ TEST(HENSchedule, KindsTargetsAndRefusedEvents) {
     EXPECT_EQ(1524, n.d->GetCurrentEventValueKind());
     EXPECT_TRUE(n.d->RemoveCurrentEvent());
     EXPECT_EQ(1, n.d->GetNumberOfScheduleEvents());
+
+    // The same rule answered before any schedule holds the event (a planner's cell as it is typed).
+    EXPECT_STREQ("EventAddFailed", n.d->GetEventTargetRefusal("AdditionalAreaHENEvent", "E-999"));
+    EXPECT_STREQ("EventAddFailed", n.d->GetEventTargetRefusal("NoSuchEvent", "E-100"));
+    EXPECT_EQ(nullptr, n.d->GetEventTargetRefusal("AdditionalAreaHENEvent", "E-100"));
+    EXPECT_EQ(nullptr, n.d->GetEventTargetRefusal("InletTemperatureChangeEvent", "C2"));
+    // An inlet past its stream's target (C2 is heated to 140 C) changes nothing, whichever route
+    // writes it; one short of the target is taken.
+    ASSERT_EQ(nullptr, n.d->AddEventToSchedule("InletTemperatureChangeEvent", "C2"));
+    n.d->SetCurrentEventNewValue(150.0);
+    EXPECT_DOUBLE_EQ(80.0, n.d->GetCurrentEventNewValue());
+    n.d->SetCurrentEventNewValue(100.0);
+    EXPECT_DOUBLE_EQ(100.0, n.d->GetCurrentEventNewValue());
 }
 
 TEST(HENSchedule, ASplitterOfThreeBranchesOffersItsFirstTwo) {

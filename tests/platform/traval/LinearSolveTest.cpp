@@ -22,6 +22,7 @@ struct TransportCase {
     std::vector<TestBounds> bounds;
     double cost;
     std::vector<double> flows;
+    bool asGiven = false;  // solved without the solver's reduction of the model
 };
 
 class TransportationTest : public ::testing::TestWithParam<TransportCase> {};
@@ -44,6 +45,7 @@ TEST_P(TransportationTest, FindsTheHandWorkedOptimum) {
     }
     m.marked = c.marked;
     m.bounds = c.bounds;
+    m.presolve = !c.asGiven;
     const TestResult r = SolveTestModel(m);
     ASSERT_TRUE(r.solved);
     EXPECT_NEAR(r.objective, c.maximiseNegated ? -c.cost : c.cost, kTol);
@@ -54,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
     Textbook, TransportationTest,
     ::testing::Values(
         TransportCase{"AllEqual", 20, 30, 'e', 'e', false, {}, {}, 150, {5, 0, 15, 5, 25, 0}},
+        TransportCase{"AllEqualSolvedAsGiven", 20, 30, 'e', 'e', false, {}, {}, 150, {5, 0, 15, 5, 25, 0}, true},
+        TransportCase{"SpareSupplySolvedAsGiven", 25, 30, 'l', 'g', false, {}, {}, 135, {10, 0, 15, 0, 25, 0}, true},
         TransportCase{"SupplyLessDemandGreater", 20, 30, 'l', 'g', false, {}, {}, 150, {5, 0, 15, 5, 25, 0}},
         TransportCase{"Maximised", 20, 30, 'l', 'g', true, {}, {}, 150, {5, 0, 15, 5, 25, 0}},
         TransportCase{"SpareSupply", 25, 30, 'l', 'g', false, {}, {}, 135, {10, 0, 15, 0, 25, 0}},

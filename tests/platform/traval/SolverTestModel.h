@@ -23,6 +23,7 @@ struct TestModel {
     std::string sense = "MIN";
     std::vector<int> integers, marked;
     std::vector<TestBounds> bounds;
+    bool presolve = true;  // false: a linear model solved as given ("PRESOLVE" 0)
 
     void Add(int row, int column, double value) {
         tripletRows.push_back(row);
@@ -51,6 +52,7 @@ inline std::unique_ptr<IMILPSolver> LoadTestModel(const TestModel& m) {
     for (int j : m.integers) solver->SetIntegerColumn(j);
     for (int j : m.marked) solver->MarkColumn(j);
     for (const TestBounds& b : m.bounds) solver->SetColumnBounds(b.upper, b.column, b.lower);
+    if (!m.presolve) solver->SetOption("PRESOLVE", 0.0);
     return solver;
 }
 
