@@ -184,7 +184,8 @@ TEST_F(HostOperationKeeps, UnlockGivesTheDesignsEndsBack) {
 // switches that would give E100's area or shells up to be worked out from a coefficient (the
 // user's or the simulator's overall coefficient, the exchanger view's shells in series or in
 // parallel) stay refused after it too: E100 would be left with no area to rate (no duty), or no
-// shell (a case that cannot be saved).
+// shell (a case that cannot be saved); so does the switch that would make the heater keep its area,
+// which the operating point works out.
 TEST_F(HostOperationKeeps, SizesOfALockedNetworkChangeOnlyAfterModifyOperation) {
     const std::string exchangerView = "set Index.414 1\nset Index.415 0\nopen HeatExchangerViewObject.400\n";
     const struct Row {
@@ -198,6 +199,8 @@ TEST_F(HostOperationKeeps, SizesOfALockedNetworkChangeOnlyAfterModifyOperation) 
         {"Switch.600.0 0", false},
         {"Switch.600.0 1", false},
         {"Switch.599.0 0", false},
+        // The heater kept at its area: over a what-if's solution the default point would take it.
+        {"Switch.356.0 1", false},
         {"Switch.701 1", false, exchangerView, "open MyOwnerObject\n"},
         {"Switch.702 1", false, exchangerView, "open MyOwnerObject\n"},
     };

@@ -123,7 +123,7 @@ CNode* HIDesignViewerDesign::RowUnit(int list, int row) {
 }
 
 bool HIDesignViewerDesign::IsSizeFrozen(int type, int number) const {
-    if (type == 104 && (number == 599 || number == 600)) return IsSizeSwitchHeld();
+    if (type == 104 && (number == 355 || number == 356 || number == 599 || number == 600)) return IsSizeSwitchHeld();
     if (!pDesign || !pDesign->IsOperationLocked() || bSizesModifiable) return false;
     return (type == 1508 && (number == 302 || number == 306)) || (type == 1519 && (number == 301 || number == 307));
 }
@@ -131,7 +131,9 @@ bool HIDesignViewerDesign::IsSizeFrozen(int type, int number) const {
 // A locked exchanger rates its frozen area and shells at its observed coefficient: a switch that
 // gives the area or the shells up to be worked out from a coefficient would leave it none to
 // rate (E100 without a duty, or with no shell, a case that cannot be saved). A size is typed
-// instead, after the operation is opened for modification.
+// instead, after the operation is opened for modification. A heater's or cooler's area is the
+// operating point's, never kept: kept over a what-if's solution, the default point would run on
+// the what-if's heater.
 bool HIDesignViewerDesign::IsSizeSwitchHeld() const { return pDesign && pDesign->IsOperationLocked(); }
 
 void HIDesignViewerDesign::VariableStatus(const VarDescription& var, ModifyState& state, int& detail) {
