@@ -162,6 +162,14 @@ const MessageText kTexts[] = {
      "A flow change starts at one of the time points 1 to %s of the study: point 0 is the network as locked, and "
      "the study has no point past its last."},
     {"NothingToChangeIntervals", "Type the new number of intervals first."},
+    // Wizard commands with nothing to act on.
+    {"TrendOnFirstPage", "This is the first page of the trend analysis: there is no page before it."},
+    {"NoExchangerTicked", "No exchanger is ticked: there is none to untick."},
+    {"NoStartingTimeToConfirm",
+     "No starting time waits to be confirmed: the later points are re-spaced after a time typed past the next point's."},
+    {"UValueModifiedAlready",
+     "The coefficients are already set to change over the trend, and there is no study or result to clear."},
+    {"UValueKeptAlready", "The coefficients are already set to stay as they are over the trend."},
     {"StartStaticTextInTrend", "This wizard sets up a trend analysis: how the network performs as a change to one of "
                                "its units or streams takes place over time."},
     {"EndStaticTextInTrend", "The trend analysis is set up; calculate it to follow the network over time."},
@@ -185,6 +193,9 @@ const MessageText kTexts[] = {
      "A branch is removed through a segment on it: this is no segment on a branch of a splitter, so no branch is removed:"},
     {"GridNoSplitterToBranch", "This is no splitter that can take another branch:"},
     {"GridEditRefused", "The network does not take this edit here:"},
+    // A name the grid was given that names nothing it can show or edit.
+    {"GridUnitUnknown", "The network has no unit or stream segment of this name:"},
+    {"GridUnitHasNoView", "This item of the network has no view of its own to open:"},
 };
 }  // namespace
 

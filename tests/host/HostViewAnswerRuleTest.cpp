@@ -208,6 +208,8 @@ constexpr const char* kEditor = "cmd OpenUDB\nopen @last\n";
 // A second scenario of the site, on its viewer.
 constexpr const char* kSecondSiteScenario = "cmd AddDefaultScenario Process 2\nopen HIDesignViewerScenario.200.1\n";
 // A schedule's event changing C1's inlet on the locked network.
+// The trend wizard of the locked network.
+#define kTrend "cmd OpenTrendAnalysisView\nopen @last\n"
 constexpr const char* kInletEvent =
     "cmd AddScheduleToDesign\nset ExtraData.587 7\nsettext HXSelection.389 C1\ncmd AddEventToSchedule\n";
 
@@ -787,7 +789,28 @@ INSTANTIATE_TEST_SUITE_P(
         Answered{"ScheduleOfNoEventChosen", "locked", "--open design", "", "cmd SetSelectedObjToSchedule", 0,
                  "NoScheduleEventSelected", ""},
         Answered{"CapitalCostSetSaveCancelled", "design", "", "file cancel\n", "cmd SaveHXCapitalCostDefaultSet", 0,
-                 "SaveHIPreferences", ""}),
+                 "SaveHIPreferences", ""},
+        // The trend wizard's words with nothing to act on say so.
+        Answered{"TrendPageBeforeTheFirst", "locked", "--open design", kTrend, "cmd GoToPrevPage", 0, "TrendOnFirstPage", ""},
+        Answered{"TrendListSetWithNothingTicked", "locked", "--open design", kTrend, "cmd SetSelectedList", 0,
+                 "SelectExchangerToStudyFouling", ""},
+        Answered{"TrendUntickedWithNothingTicked", "locked", "--open design", kTrend, "cmd UnSelectAllHX", 0,
+                 "NoExchangerTicked", ""},
+        Answered{"TrendTimesFilledWithNoneWaiting", "locked", "--open design", kTrend, "cmd FillFollowingStartingTimes", 0,
+                 "NoStartingTimeToConfirm", ""},
+        Answered{"TrendCoefficientsModifiedAgain", "locked", "--open design", kTrend "cmd ModifyUValue\n",
+                 "cmd ModifyUValue", 0, "UValueModifiedAlready", ""},
+        Answered{"TrendCoefficientsKeptAsTheyAre", "locked", "--open design", kTrend, "cmd NotModifyUValue", 0,
+                 "UValueKeptAlready", ""},
+        // The grid opens the view of the unit named, and says why where there is none.
+        Answered{"GridViewOfAStreamsEnd", "design", "--open grid", "", "cmd viewicnode \"H1Start\"", 0, "GridUnitHasNoView",
+                 "H1Start"},
+        Answered{"GridViewOfAnUnknownUnit", "design", "--open grid", "", "cmd viewicnode \"E9\"", 0, "GridUnitUnknown", "E9"},
+        // A plan's task cells take a value only while a plan is chosen.
+        Answered{"EventPlanTaskWithNoPlan", "locked", "--open design", "cmd ShowEventPlannerView\nopen @last\n",
+                 "set Switch.300.0 1", 0, "ReadOnlyCell", ""},
+        Answered{"EventPlanTaskOfAPlan", "locked", "--open design",
+                 "cmd ShowEventPlannerView\nopen @last\ncmd CreateNewEventPlan\n", "set Switch.300.0 1", 1, "", ""}),
     [](const ::testing::TestParamInfo<Answered>& info) { return std::string(info.param.name); });
 
 // What `status` tells of a name cell is what a write finds: a cell whose every write is refused

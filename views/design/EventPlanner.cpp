@@ -253,6 +253,11 @@ void EventPlanner::VariableStatus(const VarDescription& var, ModifyState& state,
         state = ReadOnlyState;
         return;
     }
+    // A task is a plan's: with no plan chosen a task cell takes no value.
+    if (row && !pSelectedPlan && findTask(var)) {
+        state = ReadOnlyState;
+        return;
+    }
     if (row && var.Type() == 1524 && var.Number() == 300) {
         state = ModifiableState;
         return;

@@ -70,7 +70,10 @@ int HENDiagram::TextCommand(const Text& line) {
         const Text line = rest;  // Token writes its rest before it has read the line
         if (!line.Token(name, rest) || name.empty() || !m_design) return 0;
         nodes[k] = m_design->GetNodeByName(CPString(name.c_str()));
-        if (!nodes[k]) return 0;
+        if (!nodes[k]) {
+            ErrorMsg("GridUnitUnknown", name);
+            return 0;
+        }
     }
     double temperatures[2] = {kEmpty, kEmpty};
     if (word == "addhxtemp")
@@ -93,7 +96,12 @@ int HENDiagram::TextCommand(const Text& line) {
                     break;
                 }
         }
-        if (view) view->View(isSegment(nodes[0]) ? Text("OperationModeView") : Text());
+        // A stream's end (its feed or product block) has no view of its own.
+        if (!view) {
+            ErrorMsg("GridUnitHasNoView", unitName(nodes[0]));
+            return 0;
+        }
+        view->View(isSegment(nodes[0]) ? Text("OperationModeView") : Text());
         return 1;
     }
     IHENDesign& d = *m_design;

@@ -5,6 +5,7 @@
 #include "views/grid/HENDNode.h"
 #include "pellin/FlowSheet.h"
 
+#include "lumeth/Messages.h"
 #include "lumeth/Session.h"
 #include "tests/eng/design/OperationTestSupport.h"
 
@@ -234,8 +235,11 @@ TEST(ViewGridCommands, ViewingANodeAsksForItsViewAndChangesNothing) {
         return static_cast<Viewable*>(nullptr);
     });
     const std::string before = e.Shape();
-    EXPECT_EQ(1, e.g.ViewNode(e.unit));
-    EXPECT_EQ(1, e.g.Message("viewicnode " + q(e.Segment("C", 0))));
+    // No view comes back: nothing opens, and the answer says so.
+    ErrorJournal::Instance().Clear();
+    EXPECT_EQ(0, e.g.ViewNode(e.unit));
+    EXPECT_EQ(0, e.g.Message("viewicnode " + q(e.Segment("C", 0))));
+    EXPECT_EQ((std::vector<Text>{"GridUnitHasNoView", "GridUnitHasNoView"}), ErrorJournal::Instance().Keys());
     ASSERT_EQ(2u, asked.size());
     EXPECT_EQ(e.unit, asked[0]);
     EXPECT_EQ(e.Segment("C", 0), asked[1]);

@@ -10,8 +10,6 @@
 #include "lumeth/VarEnumInfo.h"
 #include "views/case/DataExtractionView.h"
 #include "views/case/scenario/HIDesignViewerScenario.h"
-
-#include "lumeth/CommandAnswer.h"
 #include "views/case/scenario/UtilityNameView.h"
 #include "views/case/streams/LinkTableCollection.h"
 #include "views/case/streams/SegmentTable.h"

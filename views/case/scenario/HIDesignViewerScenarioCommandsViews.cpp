@@ -28,7 +28,8 @@ int HIDesignViewerScenario::viewStreamOfRow(int row, int kind, const char* coeff
     }
     // A stream of several segments has a coefficient per segment: its segment table shows them,
     // and the editor of the stream's one coefficient has none to show.
-    if (workStream->GetNumberOfSegments() != 1) return ErrorMsg("CoefficientsInSegmentTable", Text(workStream->GetName().c_str())), 0;
+    if (workStream->GetNumberOfSegments() != 1)
+        return ErrorMsg("CoefficientsInSegmentTable", Text(workStream->GetName().c_str())), 0;
     SetMyHTCDatabaseView();
     if (myHTCDatabaseView) myHTCDatabaseView->View(coefficientForm);
     return 1;

@@ -418,7 +418,11 @@ int TrendAnalysisView::Message(const Text& line) {
     if (word == "GoToNextPage") {
         ++nCurrentPage;
     } else if (word == "GoToPrevPage") {
-        if (nCurrentPage > 0) --nCurrentPage;
+        if (nCurrentPage <= 0) {
+            ErrorMsg("TrendOnFirstPage");
+            return 0;
+        }
+        --nCurrentPage;
     } else if (word == "ExecuteTrendAnalysis") {
         if (!pDesign->GetOperationLocked()) {
             ErrorMsg("OperationNotLocked");
@@ -443,6 +447,13 @@ int TrendAnalysisView::Message(const Text& line) {
         View("WizardView");
     } else if (word == "SetSelectedList") {
         const std::vector<std::uint8_t> flags = Flags();
+        // With nothing ticked and no exchanger studied yet there is no list to set.
+        bool ticked = false;
+        for (const std::uint8_t f : flags) ticked = ticked || f != 0;
+        if (!ticked && pStudy->GetNumberOfFouledHeatExchangers() == 0) {
+            ErrorMsg("SelectExchangerToStudyFouling");
+            return 0;
+        }
         for (std::size_t i = 0; i < flags.size(); ++i) {
             const CPString name = exchangerName(*pStudy, static_cast<int>(i));
             if (flags[i]) pStudy->AddFouledHeatExchanger(name);
@@ -450,6 +461,12 @@ int TrendAnalysisView::Message(const Text& line) {
         }
     } else if (word == "SelectAllHX" || word == "UnSelectAllHX") {
         Flags();
+        bool ticked = false;
+        for (const std::uint8_t f : lstExchangerFlags) ticked = ticked || f != 0;
+        if (word == "UnSelectAllHX" && !ticked) {
+            ErrorMsg("NoExchangerTicked");
+            return 0;
+        }
         for (std::uint8_t& f : lstExchangerFlags) f = word == "SelectAllHX" ? 1 : 0;
     } else if (word == "ChangeIntervalNumber") {
         if (nPendingIntervals < 1) {
@@ -475,14 +492,31 @@ int TrendAnalysisView::Message(const Text& line) {
         if (dropped > 0)
             ResponseMsg("TrendEventsBeyondLastPoint", 1, MessageParameters{Text(std::to_string(dropped).c_str())});
     } else if (word == "FillFollowingStartingTimes") {
-        if (nPendingPoint < 0 || nPendingPoint > pStudy->GetNumberOfIntervals()) return 0;
+        // Only a starting time typed past the next point's waits to re-space the points after it;
+        // a change of the intervals since has laid the points out anew.
+        if (nPendingPoint < 0 || nPendingPoint > pStudy->GetNumberOfIntervals()) {
+            nPendingPoint = -1;
+            ErrorMsg("NoStartingTimeToConfirm");
+            return 0;
+        }
         SpaceTimes(nPendingPoint, dPendingTime);
+        nPendingPoint = -1;
     } else if (word == "ModifyUValue") {
+        // Once chosen, the choice holds until a study or a result is made again.
+        if (nUValueFlag == 1 && pDesign->GetNumberOfStudies() == 0 && !pDesign->GetCurrentStudyName() &&
+            pDesign->GetDefaultStudyStatus() == 0) {
+            ErrorMsg("UValueModifiedAlready");
+            return 0;
+        }
         nUValueFlag = 1;
         const auto alive = LifeToken();
         pDesign->DeleteAllStudies();
         if (alive.expired()) return 1;
     } else if (word == "NotModifyUValue") {
+        if (nUValueFlag == 0) {
+            ErrorMsg("UValueKeptAlready");
+            return 0;
+        }
         nUValueFlag = 0;
     } else {
         return Viewable::Message(line);

@@ -114,7 +114,8 @@ private:
     std::vector<std::uint8_t> lstExchangerFlags;
     std::int32_t nPendingIntervals = 0;
     double dPendingTime = 0.0;
-    std::int32_t nPendingPoint = 0;
+    // The point whose starting time waits to be confirmed; -1 none.
+    std::int32_t nPendingPoint = -1;
     std::int32_t nUValueFlag = 0;
     TrendAnalysisNodeView* pSummaryNode = nullptr;
     Viewable* pSelectedView = nullptr;

@@ -142,7 +142,12 @@ TEST(ViewTrendAnalysis, TheCoefficientsAtPointZeroAreTheReferenceAndReadOnly) {
 TEST(ViewTrendAnalysis, PagesCountAndNeverGoBelowTheFirst) {
     StudiedNetwork n;
     TrendAnalysisView view(nullptr, n.d);
-    EXPECT_EQ(1, view.Message("GoToPrevPage"));
+    {
+        // On the first page there is no page to go back to, and it is said.
+        JournalMark mark;
+        EXPECT_EQ(0, view.Message("GoToPrevPage"));
+        EXPECT_EQ(std::vector<std::string>{"TrendOnFirstPage"}, mark.Errors());
+    }
     EXPECT_EQ(0.0, Get(view, "Index.201"));
     view.Message("GoToNextPage");
     view.Message("GoToNextPage");
