@@ -190,8 +190,9 @@ void VelmorToTarsilImport::ExtractExistingNetwork() {
         // numbers the process streams' splits took: a process split takes the next free number,
         // which a case's tee of a network-like name ("TEE-103") placed before it may have taken,
         // so the numbers left would follow the order the case lists its items in.
-        design->NumberUtilitySplits({m_firstSplitNumbers[0] + m_processSplitsMade,
-                                     m_firstSplitNumbers[1] + m_processSplitsMade});
+        if (m_firstSplitNumbers[0] >= 0)
+            design->NumberUtilitySplits({m_firstSplitNumbers[0] + m_processSplitsMade,
+                                         m_firstSplitNumbers[1] + m_processSplitsMade});
         m_scenario->AddEconomicData(kFiredHeater);
         m_scenario->SetEconomicData(EDT_FixedCostPerUnit, 100000.0, kFiredHeater);
         m_scenario->SetEconomicData(EDT_AreaCostCoefficient, 1000.0, kFiredHeater);

@@ -15,7 +15,6 @@
 #include "lumeth/Messages.h"
 #include "lumeth/Session.h"
 #include "pellin/CNode.h"
-#include "pellin/FlowSheet.h"
 #include "pellin/HeatExch.h"
 #include "pellin/UnitNodes.h"
 #include "ralvex/Case.h"

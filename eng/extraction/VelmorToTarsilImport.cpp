@@ -345,7 +345,10 @@ void VelmorToTarsilImport::Extract() {
     // The network design takes every new stream; it is calculated once, after the batch.
     IHENDesign* batchDesign = GetBaseDesign();
     if (batchDesign) batchDesign->Deactivate();
-    if (batchDesign) {
+    // A network the scenario held already (an extraction run again into it) keeps its splitters'
+    // names: only a new one's are numbered afresh.
+    m_firstSplitNumbers[0] = m_firstSplitNumbers[1] = -1;
+    if (batchDesign && batchDesign->GetNumberOfHeatExchangers() == 0) {
         const IHENDesign::UtilitySplitNumbers first = batchDesign->FirstUtilitySplitNumbers();
         m_firstSplitNumbers[0] = first.splitter;
         m_firstSplitNumbers[1] = first.mixer;

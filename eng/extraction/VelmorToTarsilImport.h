@@ -439,7 +439,8 @@ private:
     bool m_extracted = false;
     // The numbers the network's splitters and mixers began at before the extraction made any, and
     // the process streams' splits it made (each took one of those numbers): the utilities' splits
-    // are numbered after them once all are made, whatever order the case lists its items in.
-    int m_firstSplitNumbers[2] = {0, 0};
+    // of a new network are numbered after them once all are made, whatever order the case lists
+    // its items in (-1: the network was there before, and its names stay).
+    int m_firstSplitNumbers[2] = {-1, -1};
     int m_processSplitsMade = 0;
 };
