@@ -738,6 +738,8 @@ public:
     const char* GetCurrentEventVariableName() const override;
     const char* GetEventValueRefusal(const IHENEvent* event, double value) const override;
     const char* GetTargetValueRefusal(const char* variable, const char* target, double value) const override;
+    const char* GetTargetValueRefusalBeside(const char* variable, const char* target, double value,
+                                            const std::vector<std::pair<CPString, double>>& with) const override;
     const char* GetEventTargetRefusal(const char* type, const char* target) const override;
     // The refusal of `value` for `variable` on `target` with the other values `run` gives the
     // stream (none without a run).

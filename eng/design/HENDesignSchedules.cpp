@@ -345,20 +345,28 @@ const char* CPIHENDesign::GetTargetValueRefusal(const char* variable, const char
 }
 const char* CPIHENDesign::TargetValueRefusal(const HENOperatingSchedule* run, const char* variable, const char* target,
                                              double value) const {
-    if (const char* refused = HENEventValueRefusal(variable, value)) return refused;
-    // A stream's new inlet or flow is one the stream can run at and a case can hold, with the
-    // other values the same schedule gives it: otherwise the schedule would run on the old value
-    // unnoticed, or leave a case that cannot be saved.
-    const StreamStateStruct* record = variable && target && m_state ? m_state->FindStream(target) : nullptr;
-    if (!record) return nullptr;
+    // The other values the same schedule gives the stream.
     StreamStateStruct::WhatIfValues with;
-    for (int i = 0; run && i < run->GetNumberOfEvents(); ++i) {
+    for (int i = 0; run && variable && target && i < run->GetNumberOfEvents(); ++i) {
         const IHENEvent* other = run->GetEvent(i);
         const char* v = other ? other->GetVariableName() : nullptr;
         if (v && other->GetTargetName() && std::strcmp(other->GetTargetName(), target) == 0 && std::strcmp(v, variable) != 0)
             with.emplace_back(v, other->GetNewValue());
     }
-    return record->ValueRefusal(variable, value, with);
+    return GetTargetValueRefusalBeside(variable, target, value, with);
+}
+const char* CPIHENDesign::GetTargetValueRefusalBeside(const char* variable, const char* target, double value,
+                                                      const std::vector<std::pair<CPString, double>>& with) const {
+    if (const char* refused = HENEventValueRefusal(variable, value)) return refused;
+    // A stream's new inlet or flow is one the stream can run at and a case can hold, with the
+    // other values it runs at beside it: otherwise the schedule would run on the old value
+    // unnoticed, or leave a case that cannot be saved.
+    const StreamStateStruct* record = variable && target && m_state ? m_state->FindStream(target) : nullptr;
+    if (!record) return nullptr;
+    StreamStateStruct::WhatIfValues others;
+    for (const auto& [v, x] : with)
+        if (v != variable) others.emplace_back(v, x);
+    return record->ValueRefusal(variable, value, others);
 }
 const char* CPIHENDesign::GetEventTargetRefusal(const char* type, const char* target) const {
     // Every schedule starts from the default state's records: a target it refuses, each refuses.

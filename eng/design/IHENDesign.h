@@ -469,9 +469,16 @@ public:
     // The same for any event of the design's schedules (an event item's own value): one domain
     // for every route that writes an event's value.
     virtual const char* GetEventValueRefusal(const IHENEvent* /*event*/, double /*value*/) const { return nullptr; }
-    // The same for a value an event of `variable` on `target` would set, before any event is made
-    // (a planner's task typed into its cell).
+    // The same for a value an event of `variable` on `target` would set, before any event is made,
+    // with the current schedule's other values of the target (a throughput change).
     virtual const char* GetTargetValueRefusal(const char* /*variable*/, const char* /*target*/, double /*value*/) const {
+        return nullptr;
+    }
+    // The same with the other values given (variable and value) that the target would run at
+    // beside it, whatever schedule is current (a planner's task typed into its cell, beside the
+    // plan's other tasks on its stream).
+    virtual const char* GetTargetValueRefusalBeside(const char* /*variable*/, const char* /*target*/, double /*value*/,
+                                                    const std::vector<std::pair<CPString, double>>& /*with*/) const {
         return nullptr;
     }
     // Why an event of the type cannot act on `target` of the locked network ("EventAddFailed": a

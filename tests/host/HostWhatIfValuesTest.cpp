@@ -239,7 +239,8 @@ TEST(HostWhatIfValues, ThePlannerRefusesATaskValueAsItIsTyped) {
         "get HeatTransferCoeff.300.[]\nexpect ColdStreamInletTemperatureUpdateError\nset Temperature.300.3 150\n"
         "expect FlowRateUpdateError\nset MassFlow.301.0 0.0001\nexpect HotStreamInletTemperatureUpdateError\n"
         "set Temperature.300.0 60.0001\nexpect EventAddFailed\nset Area.300.3 200\nexpect EventAddFailed\n"
-        "set Switch.300.2 1\nexpect EventAddFailed\nset Index.300.4 2\nset Area.300.0 200\n");
+        "set Switch.300.2 1\nexpect EventAddFailed\nset Index.300.4 2\nset Area.300.0 200\nset MassFlow.301.0 0.0005\n"
+        "expect HotStreamInletTemperatureUpdateError\nset Temperature.300.0 60.5\n");
     EXPECT_EQ(0, run.exitCode) << run.out;
     EXPECT_TRUE(has(run.out, "6: set HeatTransferCoeff.300.0 -5\n  result 0\n")) << run.out;
     // Cooler1's area, the heater's removal and Cooler2's shells: a heater's or cooler's size is a
@@ -248,6 +249,18 @@ TEST(HostWhatIfValues, ThePlannerRefusesATaskValueAsItIsTyped) {
     EXPECT_TRUE(has(run.out, "23: set Switch.300.2 1\n  result 0\n")) << run.out;
     EXPECT_TRUE(has(run.out, "25: set Index.300.4 2\n  result 0\n")) << run.out;
     EXPECT_TRUE(has(run.out, "26: set Area.300.0 200\n  result 1\n")) << run.out;
+    // An inlet is judged beside the plan's own flow of its stream: H1 at 0.0005 kg/s (0.001 kW/C)
+    // entering at 60.5 C would carry 0.0005 kW, a load no case holds.
+    EXPECT_TRUE(has(run.out, "27: set MassFlow.301.0 0.0005\n  result 1\n")) << run.out;
+    EXPECT_TRUE(has(run.out, "29: set Temperature.300.0 60.5\n  result 0\n")) << run.out;
+    // Not beside a schedule's that the plan does not run: with Event-P1 giving H1 that flow, a plan
+    // of H1 entering at 60.5 C (at its 1.5 kg/s, 1.5 kW) is taken.
+    const HostRun other = c.View(
+        "cmd LockOperation\ncmd AddScheduleToDesign\nset ExtraData.587 6\nsettext HXSelection.389 H1\n"
+        "cmd AddEventToSchedule\nset ExtraData.358 0.0005\ncmd ShowEventPlannerView\nopen @last\ncmd CreateNewEventPlan\n"
+        "set Temperature.300.0 60.5\n");
+    EXPECT_EQ(0, other.exitCode) << other.out;
+    EXPECT_TRUE(has(other.out, "10: set Temperature.300.0 60.5\n  result 1\n")) << other.out;
     // C2 heated to 140 C: an inlet at 150 C would turn it round, refused as typed as the event's
     // own item refuses it, not only when the plan runs.
     EXPECT_TRUE(has(run.out, "15: set Temperature.300.3 150\n  result 0\n")) << run.out;

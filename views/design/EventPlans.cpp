@@ -104,10 +104,17 @@ void ShowValueRefusal(const char* refused, const char* variable, double value, c
         ErrorMsg(refused);
 }
 
-const char* Refusal(const Text& word, const Text& unit, double value, const IHENDesign* design) {
+const char* Refusal(const Text& word, const Text& unit, double value, const IHENDesign* design, const EventPlan* plan) {
     const Keyword* k = Find(word);
     if (!design || !k || !k->variable) return Refusal(word, value);
-    return design->GetTargetValueRefusal(k->variable, unit.c_str(), value);
+    // Beside the plan's own other tasks on the stream (its flow beside its inlet), which its
+    // schedule will run together, not the values of whatever schedule is current.
+    std::vector<std::pair<CPString, double>> with;
+    for (const EventTask& t : plan ? plan->flowTasks : std::vector<EventTask>{})
+        if (t.unitName == unit && t.keyword != word)
+            if (const Keyword* other = Find(t.keyword); other && other->variable && t.newValue != -32767.0)
+                with.emplace_back(other->variable, t.newValue);
+    return design->GetTargetValueRefusalBeside(k->variable, unit.c_str(), value, with);
 }
 
 const char* TargetRefusal(const Text& word, const Text& unit, const IHENDesign* design) {

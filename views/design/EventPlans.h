@@ -57,8 +57,10 @@ Text CalculationUnit(const Text& word);
 // The message key that refuses `value` for a task of the keyword (a value its event cannot
 // carry out); null when it fits, and always for "Remove" and a word that is none.
 const char* Refusal(const Text& word, double value);
-// The same, with the design's own check of the unit or stream (an inlet past its stream's target).
-const char* Refusal(const Text& word, const Text& unit, double value, const IHENDesign* design);
+// The same, with the design's own check of the unit or stream (an inlet past its stream's target),
+// beside the other tasks `plan` (when given) has on the stream.
+const char* Refusal(const Text& word, const Text& unit, double value, const IHENDesign* design,
+                    const EventPlan* plan = nullptr);
 // Why the design would not take a task of the keyword on the unit at all, whatever its value, as a
 // schedule refuses the event ("EventAddFailed": a heater's or cooler's area, shells or removal, a
 // stream no unit stands on); null when it would, for a tee's task (the run finds its branch) and
