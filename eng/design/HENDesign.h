@@ -642,8 +642,8 @@ private:
     IHeatIntegrationStream* ChooseEndUtility(const std::vector<IHeatIntegrationStream*>& utilities, bool heating,
                                              double from, double to) const;
     // The heater or cooler that takes over the load the utility at the stream's end carries.
-    // The segment of the utility's chain a new heater or cooler ending a stream at `target` goes on.
-    CNode* EndUtilitySlot(IHeatIntegrationStream* utility, bool heating, double target) const;
+    // The segment of the utility's chain a new heater or cooler ending `stream` at its target goes on.
+    CNode* EndUtilitySlot(IHeatIntegrationStream* utility, const IHeatIntegrationStream* stream, bool heating) const;
     CNode* PlaceEndUtilityExchanger(IHeatIntegrationStream* stream, IHeatIntegrationStream* utility,
                                     const std::string& name, const char* reason);
     // Takes out the empty utility at the end of a stream that its units settle, giving up the

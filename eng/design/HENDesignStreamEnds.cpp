@@ -8,9 +8,11 @@
 
 #include "eng/design/HENDesignChain.h"
 #include "eng/model/IHeatIntegrationScenario.h"
+#include "eng/model/PlantOrder.h"
 #include "pellin/HeatExch.h"
 #include "pellin/UnitNodes.h"
 
+#include <cmath>
 #include <string>
 
 using namespace chain;
@@ -67,8 +69,13 @@ IHeatIntegrationStream* CPIHENDesign::ChooseEndUtility(const std::vector<IHeatIn
 // its outlet asks for it, and the units a table gave keep the utility they would have without
 // the new one wherever their outlets allow. The walk passes the units of one utility once per
 // unit added to it: quadratic only in the heaters or coolers a single utility serves, a handful
-// in any table.
-CNode* CPIHENDesign::EndUtilitySlot(IHeatIntegrationStream* utility, bool heating, double target) const {
+// in any table. Outlets at one temperature (within the calculation's tolerance) are met in the
+// plant's order of their streams, so that neither the order of the stream rows nor the order the
+// ends are placed in decides which of them gets the utility first.
+CNode* CPIHENDesign::EndUtilitySlot(IHeatIntegrationStream* utility, const IHeatIntegrationStream* stream,
+                                    bool heating) const {
+    const double target = stream->GetTargetTemperature();
+    const StreamOrderKey key = StreamOrderKeyOf(stream);
     const int utilitySide = heating ? 0 : 1, processSide = 1 - utilitySide;
     CNode* segment = After(StreamBlock(utility->GetName(), "Start"));
     for (std::size_t step = 0; IsSegment(segment) && step <= m_exchangers.size(); ++step) {
@@ -78,7 +85,11 @@ CNode* CPIHENDesign::EndUtilitySlot(IHeatIntegrationStream* utility, bool heatin
         CNode* outlet = x->getOutlet(processSide);
         const IHeatIntegrationStream* process = StreamOf(outlet);
         const double leaves = knownTemperature(outlet, process ? process->GetTargetTemperature() : target);
-        if (heating ? target >= leaves : target <= leaves) return segment;
+        if (std::fabs(target - leaves) <= kTemperatureTolerance) {
+            if (key < StreamOrderKeyOf(process)) return segment;
+        } else if (heating ? target > leaves : target < leaves) {
+            return segment;
+        }
         segment = x->getOutlet(utilitySide);
     }
     return segment;
@@ -88,7 +99,7 @@ CNode* CPIHENDesign::PlaceEndUtilityExchanger(IHeatIntegrationStream* stream, IH
                                               const std::string& name, const char* reason) {
     const bool heating = stream->GetHotCold() == 1;
     CNode* end = Before(StreamBlock(stream->GetName(), "End"));
-    CNode* source = EndUtilitySlot(utility, heating, stream->GetTargetTemperature());
+    CNode* source = EndUtilitySlot(utility, stream, heating);
     if (!IsSegment(end) || !IsSegment(source)) return nullptr;
     CNode* unit = heating ? AddHeatExchanger(source, end, reason, NodeKind::CountercurrentHX, name.c_str())
                           : AddHeatExchanger(end, source, reason, NodeKind::CountercurrentHX, name.c_str());

@@ -12,8 +12,8 @@
 //   - every stream, utility and unit renamed so that the names sort the other way.
 // The plants are the examples' (new exchanger, repiping, resequencing, a split, a move of a
 // utility, which no budget bounds) and seeded random ones, each seed in its own mode and some with
-// a split (three seeds, one per mode, and seeds 9, 13, 34 and 75; KESTRIN_SAMEPLANT_SEEDS=N runs
-// seeds 1 to N).
+// a split (three seeds, one per mode, and seeds 9, 13, 34, 75 and 84; KESTRIN_SAMEPLANT_SEEDS=N
+// runs seeds 1 to N).
 #include "HostProcess.h"
 #include "SamePlant.h"
 
@@ -104,15 +104,17 @@ std::vector<Plant> AllPlants() {
     const char* more = std::getenv("KESTRIN_SAMEPLANT_SEEDS");
     const int seeds = more ? std::max(0, std::atoi(more)) : 3;
     for (int seed = 1; seed <= seeds; ++seed) all.push_back(RandomPlant(static_cast<unsigned>(seed)));
-    // Seeds 9, 13, 34 and 75 always. Seed 9: both hot streams on a split of C1, and a new exchanger
+    // Seeds 9, 13, 34, 75 and 84 always. Seed 9: both hot streams on a split of C1, and a new exchanger
     // whose area check searches the split's shares, a search that a stream cut where nothing
     // changes once led elsewhere (218.22 against 217.88 kW). Seed 13: a repiping whose area check
     // met states that tie but for the last digits of their arithmetic (the utilities given in rows:
     // 235.02 against 232.96 kW). Seed 34: a repiping that leaves two sub-networks, which the area
     // check searched in the order of the stream rows (437.26 against 439.65 kW, rows reversed).
     // Seed 75: a new exchanger that takes a heater's whole load, which the closing balance leaves
-    // a few 1e-14 kW below 0 given by areas (57.29 against 25.41 kW of steam left).
-    for (int seed : {9, 13, 34, 75})
+    // a few 1e-14 kW below 0 given by areas (57.29 against 25.41 kW of steam left). Seed 84: two
+    // heaters on high-pressure steam bringing C1 and C2 to one target, 194 C, which met the steam
+    // in the order of the stream rows.
+    for (int seed : {9, 13, 34, 75, 84})
         if (seeds < seed) all.push_back(RandomPlant(static_cast<unsigned>(seed)));
     return all;
 }
