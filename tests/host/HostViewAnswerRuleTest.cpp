@@ -253,6 +253,15 @@ INSTANTIATE_TEST_SUITE_P(
         Answered{"ScenarioViewerRenamed", "--new hi-project P", "--open project",
                  "settext ExtraData.208 S2\ncmd AddToDesignView\nopen HIDesignViewerScenario.200.0\n",
                  "settext ExtraData.1000 S3", 1, "", ""},
+        // The design chosen on the retrofit's base form is the one made the base: deleted before
+        // the retrofit runs, no other design takes its place in the list (and the others are kept).
+        Answered{"RetrofitBaseChosenThenDeleted", "design", "--open case",
+                 "attach Viewable.299 Network\nopen HIDesignViewerProject.200.0\nopen HIDesignViewerScenario.200.0\n"
+                 "settext ExtraData.208 Copy\ncmd CloneDesign\ncmd SelectRetrofitNow\nset Enum.222 0\nset Index.217 1\n"
+                 "open MyOwnerObject\nopen MyOwnerObject\nattach Viewable.299 Network\nanswer 1\n"
+                 "expect ConfirmDeleteHENDesign\ncmd RemoveFromDesignView\n"
+                 "open HIDesignViewerProject.200.0\nopen HIDesignViewerScenario.200.0\n",
+                 "cmd RetrofitNow", 0, "RetNoDes", "Network"},
         Answered{"ProjectRenameWithNothingTyped", "--new hi-project P", "--open project", "", "cmd RenameView", 0,
                  "ThisScenarioNameIsInvalid", ""},
         // The retrofit's base stays the base on every delete route, with or without a user.

@@ -289,6 +289,8 @@ public:
     Text workText;
     double value1519_210 = EmptyValue, valueComputed = EmptyValue;
     std::int32_t option105_222 = 0, option100_217 = 0;
+    // The design chosen for the retrofit's base by name, as the list showed it when it was chosen.
+    Text chosenBaseDesign;
     std::int32_t intArray109_250[3] = {1, 1, 1};
     std::int32_t extractedData = 0;
     std::uint8_t advanceStreamLinkPreference = 0;

@@ -461,6 +461,16 @@ int HIDesignViewerScenario::retrofitNow(const Text&) {
     // retrofit goes (100/217: 0 a new scenario, 1 this one).
     const int chosen = option105_222;
     IHENDesign* design = nullptr;
+    // The design chosen on the form is the one retrofitted: deleted or renamed since, no other
+    // design that has come to its place in the list is taken (nor the others dropped for it).
+    if (!chosenBaseDesign.empty()) {
+        const char* now = myScenario->GetDesignName(chosen);
+        if (!now || chosenBaseDesign != Text(now))
+            return ErrorMsg("RetNoDes", FormattedText("the design %s chosen in the scenario %s is no longer there; choose the "
+                                                      "design again",
+                                                      chosenBaseDesign.c_str(), Text(myScenario->GetName()).c_str())),
+                   0;
+    }
     // No design chosen: there is nothing to retrofit, and the user is told which scenario lacks it.
     if (!myScenario->GetDesign(chosen, design, 0) || !design) {
         const Text scenario = myScenario->GetName();

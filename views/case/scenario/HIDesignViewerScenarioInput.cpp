@@ -92,7 +92,14 @@ const std::vector<HIDesignViewerScenario::InputRow>& HIDesignViewerScenario::For
              else if (var.Offset(0) == 2) v.selectedRightPlot = whole(value);
              return nullptr;
          }},
-        {.type = 105, .number = 222, .write = storeInt<&V::option105_222>},
+        {.type = 105, .number = 222, .write = [](V& v, Var var, double value) -> const char* {
+             if (const char* refused = storeInt<&V::option105_222>(v, var, value)) return refused;
+             // The base is the design chosen: a list changed before the retrofit runs must not
+             // put another design in its place.
+             const char* name = v.myScenario ? v.myScenario->GetDesignName(v.option105_222) : nullptr;
+             v.chosenBaseDesign = name ? Text(name) : Text();
+             return nullptr;
+         }},
         {.type = 104, .number = 270, .write = storeByte<&V::flag104_270>},
         {.type = 104, .number = 310, .write = storeByte<&V::flag104_310>},
         {.type = 104, .number = 311, .write = storeByte<&V::flag104_311>},
