@@ -49,23 +49,23 @@ AreaTarget::AreaTarget() = default;
 AreaTarget::~AreaTarget() = default;
 
 // A record with forbidden matches uses the area LP, any other the Bath formula. The result of the
-// method that was not in use at the last update is freed first, so a switch frees the old
-// method's result one update later. An LP result computed with another option than the record's
-// takes the record's and is computed again.
+// method not in use is freed by the update that switches, so a case saved after the switch holds
+// what the same case reopened holds (the reopen's update would free it). An LP result computed
+// with another option than the record's takes the record's and is computed again.
 AreaTarget* UpdateAreaTarget(AreaTarget* record, const AreaTargetInputs& in, int code) {
     if (code == AreaTargetCodes::Free) {
         DeleteAreaTarget(record);
         return nullptr;
     }
     if (!record) record = new AreaTarget();
-    else if (record->nMethod == AreaTarget::LinearProgramming) record->pBath.reset();
-    else if (record->nMethod == AreaTarget::Bath) record->pLP.reset();
 
     if (UsesAreaLP(*record, in.forbiddenMatches)) {
         record->nMethod = AreaTarget::LinearProgramming;
+        record->pBath.reset();
         record->pLP.reset(AreaLP::Update(record->pLP.release(), in, code, record->nOption));
     } else {
         record->nMethod = AreaTarget::Bath;
+        record->pLP.reset();
         record->pBath.reset(BathAreaTarget::Update(record->pBath.release(), in, code));
     }
 

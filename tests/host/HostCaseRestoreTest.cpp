@@ -122,6 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
                       MadeInASession{"StreamOfAForbiddenMatchRenamed",
                                      "targets " + ExamplePath("four-streams.csv") + " --forbid H1:C1 --forbid H2:C2", "MADE",
                                      "", "settext StrName.401.0 H9\n"},
+                      // A match forbidden on the matrix moves the area target to the LP, and
+                      // unticked it moves back to the Bath formula: the method left holds no result.
+                      MadeInASession{"MatchForbiddenOnTheMatrix", "", ExamplePath("four-streams.csv"), "",
+                                     "expect ChangingToLPAndGCCChoseForbidden\nset Switch.1200.0.0 1\n"},
+                      MadeInASession{"MatchAllowedOnTheMatrix",
+                                     "targets " + ExamplePath("four-streams.csv") + " --forbid H1:C1", "MADE", "",
+                                     "expect ChangingToBathChoseUnForbidAll\nset Switch.1200.0.0 0\n"},
                       MadeInASession{"CloneWithTheForbiddenMatchesUnticked",
                                      "targets " + ExamplePath("four-streams.csv") + " --forbid H1:C1", "MADE", " --open case",
                                      kCloneOfBase + "cmd ObjectSelectionToggledOnDataEnum 3\ncmd clone\n"}),

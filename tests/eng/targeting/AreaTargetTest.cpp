@@ -65,7 +65,7 @@ TEST(AreaTargetMethod, AForbiddenMatchSwitchesToTheLPAndTheBathResultGoesAtTheNe
     EXPECT_EQ(UpdateAreaTarget(record, c.in, 35), record);
     EXPECT_EQ(record->nMethod, AreaTarget::LinearProgramming);
     ASSERT_TRUE(record->pLP);
-    EXPECT_TRUE(record->pBath);  // the method in use before keeps its result until the next update
+    EXPECT_FALSE(record->pBath);  // the method no longer in use keeps no result
     EXPECT_EQ(record->pLP->GetOption(), 1);
     EXPECT_GT(AreaTargetValue(record, 1), 20.0);
     EXPECT_NEAR(AreaTargetValue(record, 0), 20.0, 1e-6);  // option 1 gives the countercurrent area too
@@ -74,13 +74,11 @@ TEST(AreaTargetMethod, AForbiddenMatchSwitchesToTheLPAndTheBathResultGoesAtTheNe
     EXPECT_FALSE(record->pBath);
     EXPECT_TRUE(record->pLP);
 
-    // Allowing every match again: back to the Bath formula; the LP result goes one update later.
+    // Allowing every match again: back to the Bath formula; the LP result goes with the switch.
     c.in.forbiddenMatches = 0;
     UpdateAreaTarget(record, c.in, 36);
     EXPECT_EQ(record->nMethod, AreaTarget::Bath);
     EXPECT_TRUE(record->pBath);
-    EXPECT_TRUE(record->pLP);
-    UpdateAreaTarget(record, c.in, 36);
     EXPECT_FALSE(record->pLP);
 
     EXPECT_EQ(UpdateAreaTarget(record, c.in, 3), nullptr);
@@ -126,9 +124,15 @@ TEST(AreaTargetRecord, RoundTripsBothResults) {
     c.in.matches = p.s.Matches();
     c.in.minimumFFactor = 0.75;
     std::unique_ptr<AreaTarget> record(UpdateAreaTarget(nullptr, c.in, 36));
+    // An update keeps the result of the method in use only; a record of both (as older cases
+    // hold) is put together from two.
     c.in.forbiddenMatches = 1;
+    std::unique_ptr<AreaTarget> lp(new AreaTarget);
+    lp->nOption = AreaLP::Both;
+    UpdateAreaTarget(lp.get(), c.in, 36);
     record->nOption = AreaLP::Both;
-    UpdateAreaTarget(record.get(), c.in, 36);  // both results present, method 1
+    record->nMethod = AreaTarget::LinearProgramming;
+    record->pLP = std::move(lp->pLP);
     ASSERT_TRUE(record->pBath && record->pLP);
 
     LurmetBinaryFile w = LurmetBinaryFile::ForWriting();
