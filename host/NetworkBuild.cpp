@@ -3,6 +3,7 @@
 #include "eng/design/IHENDesign.h"
 #include "eng/model/IHeatIntegrationScenario.h"
 #include "eng/model/IHeatIntegrationStream.h"
+#include "eng/model/PlantOrder.h"
 #include "host/ModuleLoader.h"
 #include "host/OutputText.h"
 #include "pellin/NodeKinds.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -150,20 +150,22 @@ bool NetworkBuilder::refuse(const NetworkRow& row, const std::string& what, std:
     return false;
 }
 
-// Whether the utility of heater or cooler rows `a` and `b` meets `a` first. A utility meets the
-// process outlets in order of their temperatures, whatever the table's rows say: a hot utility the
-// hottest outlet first, a cold one the coldest first. A unit's outlet is taken as its stream's
-// target (where the last unit of the stream leaves); of two units on one stream the later place
-// leaves nearer the target and is met first. Names settle what is left.
+// Whether the utility of heater or cooler rows `a` and `b` meets `a` first, by the rule the design
+// follows when it places a heater or cooler at a stream's end (MeetsUtilityBefore), whatever the
+// table's rows or names say. A unit's outlet is taken as its stream's target (where the last unit
+// of the stream leaves); of two units on one stream the later place is met first. Names settle
+// only units alike in all of that.
 bool NetworkBuilder::metBefore(std::size_t a, std::size_t b) const {
-    auto key = [this](std::size_t i) {
+    auto meeting = [this](std::size_t i) {
         const Placement& p = m_placed[i];
         const Side& process = p.hot.utility ? p.cold : p.hot;
-        // A heater's hotter outlet, a cooler's colder one, comes first.
-        const double outlet = (p.hot.utility ? -1.0 : 1.0) * process.stream->GetTargetTemperature();
-        return std::make_tuple(outlet, -process.order, p.row->name);
+        return UtilityMeeting{process.stream->GetTargetTemperature(), StreamOrderKeyOf(process.stream), process.order};
     };
-    return key(a) < key(b);
+    const bool heating = m_placed[a].hot.utility;
+    const UtilityMeeting first = meeting(a), second = meeting(b);
+    if (MeetsUtilityBefore(first, second, heating)) return true;
+    if (MeetsUtilityBefore(second, first, heating)) return false;
+    return m_placed[a].row->name < m_placed[b].row->name;
 }
 
 // The units the design has already placed on the stream ahead of the side's place, counted as

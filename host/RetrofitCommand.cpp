@@ -614,7 +614,7 @@ int RunRetrofit(ModuleLoader& module, int argc, char** argv) {
     }
 
     scenario->SetRetrofitBaseDesign(CPString(base.c_str()));
-    std::string whatIf;
+    std::string whatIf, lost;
     for (const auto& [d, held] : whatIfs) {
         const bool still = d->GetWhatIfStreamNote(nullptr) != nullptr;
         whatIf += (whatIf.empty() ? "" : "; ") + std::string("the stream data were a what-if's of the locked design ") +
@@ -622,7 +622,15 @@ int RunRetrofit(ModuleLoader& module, int argc, char** argv) {
                   (still ? ", and so is this retrofit's base"
                          : ", which went back to its default state when made the retrofit's base: this retrofit's base "
                            "runs at the process data");
+        if (!still) lost += (lost.empty() ? "" : "; ") + QuotedField(d->GetDesignName()) + " (" + held + ")";
     }
+    // The run itself may take its base at the process data, and says so; a case saved after it
+    // would keep that reset in place of the user's what-if, which nothing brings back. Nothing is
+    // run or saved then: the user resets the what-if in the case first, or runs without --save.
+    if (o.haveSave && !lost.empty())
+        return FailCommand("--save would store the case without the what-if of the locked design " + lost +
+                           ", which went back to its default state when made the retrofit's base: reset it in the case "
+                           "first (cmd ResetDefaultState on its design viewer) and save that, or run without --save");
     if (o.haveBudget) scenario->SetOptimizerEconomicParameter(o.budget);
     const int ready = scenario->CheckRetrofitDesign(design);
     if (ready != kReady) return FailCommand(PrintableText(base) + " cannot be retrofitted: " + NotReady(ready));

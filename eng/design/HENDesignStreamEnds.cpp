@@ -69,13 +69,15 @@ IHeatIntegrationStream* CPIHENDesign::ChooseEndUtility(const std::vector<IHeatIn
 // its outlet asks for it, and the units a table gave keep the utility they would have without
 // the new one wherever their outlets allow. The walk passes the units of one utility once per
 // unit added to it: quadratic only in the heaters or coolers a single utility serves, a handful
-// in any table. Outlets at one temperature (within the calculation's tolerance) are met in the
-// plant's order of their streams, so that neither the order of the stream rows nor the order the
-// ends are placed in decides which of them gets the utility first.
+// in any table. Outlets at one temperature are met as MeetsUtilityBefore says (the plant's order of
+// their streams), the rule the host follows for the heaters and coolers a table names, so that
+// neither the order of the stream rows, nor the names, nor the order the ends are placed in decides
+// which of them gets the utility first.
 CNode* CPIHENDesign::EndUtilitySlot(IHeatIntegrationStream* utility, const IHeatIntegrationStream* stream,
                                     bool heating) const {
     const double target = stream->GetTargetTemperature();
-    const StreamOrderKey key = StreamOrderKeyOf(stream);
+    // The new unit ends its stream: a unit of that stream already on the utility lies before it.
+    const UtilityMeeting added{target, StreamOrderKeyOf(stream), 1};
     const int utilitySide = heating ? 0 : 1, processSide = 1 - utilitySide;
     CNode* segment = After(StreamBlock(utility->GetName(), "Start"));
     for (std::size_t step = 0; IsSegment(segment) && step <= m_exchangers.size(); ++step) {
@@ -84,12 +86,9 @@ CNode* CPIHENDesign::EndUtilitySlot(IHeatIntegrationStream* utility, const IHeat
         if (!x || !x->IsUtilityExch()) return segment;
         CNode* outlet = x->getOutlet(processSide);
         const IHeatIntegrationStream* process = StreamOf(outlet);
-        const double leaves = knownTemperature(outlet, process ? process->GetTargetTemperature() : target);
-        if (std::fabs(target - leaves) <= kTemperatureTolerance) {
-            if (key < StreamOrderKeyOf(process)) return segment;
-        } else if (heating ? target > leaves : target < leaves) {
-            return segment;
-        }
+        const UtilityMeeting there{knownTemperature(outlet, process ? process->GetTargetTemperature() : target),
+                                   StreamOrderKeyOf(process), 0};
+        if (MeetsUtilityBefore(added, there, heating)) return segment;
         segment = x->getOutlet(utilitySide);
     }
     return segment;

@@ -20,12 +20,6 @@ double DutyOf(const CNode* unit) {
 
 }  // namespace
 
-StreamOrderKey StreamOrderKeyOf(const IHeatIntegrationStream* s) {
-    if (!s) return {-1, -1, 0.0, 0.0, 0.0, std::string()};
-    return {s->GetHotCold(), s->GetStreamKind(), s->GetSupplyTemperature(), s->GetTargetTemperature(),
-            s->GetHeatLoadFromSupply(s->GetTargetTemperature()), std::string(s->GetName().c_str())};
-}
-
 std::string UnitNameOf(const CNode* unit) {
     if (!unit) return std::string();
     CPString name;

@@ -12,20 +12,54 @@
 //   - A splitter's branches by the unit at each branch's head: the streams it joins (as a unit's
 //     key), then the branch that carries the most heat first, its name last; a branch with no unit
 //     at its head (a bypass) behind them.
+//   - The heaters or coolers on one utility by where their process sides leave (see
+//     MeetsUtilityBefore).
+// The stream key and the utility's order are written here, over the stream's interface alone, so
+// that the host, which builds a network from its tables, orders a utility's units by the very rule
+// the design follows when it places them.
+#include "eng/model/IHeatIntegrationStream.h"
+
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 class CNode;
-class IHeatIntegrationStream;
 
 using StreamOrderKey = std::tuple<int, int, double, double, double, std::string>;
 using UnitOrderKey = std::tuple<StreamOrderKey, StreamOrderKey, double, std::string>;
 
 // The key of a stream (null: before every stream).
-StreamOrderKey StreamOrderKeyOf(const IHeatIntegrationStream* stream);
+inline StreamOrderKey StreamOrderKeyOf(const IHeatIntegrationStream* s) {
+    if (!s) return {-1, -1, 0.0, 0.0, 0.0, std::string()};
+    return {s->GetHotCold(), s->GetStreamKind(), s->GetSupplyTemperature(), s->GetTargetTemperature(),
+            s->GetHeatLoadFromSupply(s->GetTargetTemperature()), std::string(s->GetName().c_str())};
+}
+
+// A heater or cooler as its utility meets it: the temperature at which its process side leaves,
+// the plant's key of that process stream, and its place along the stream from the supply end.
+struct UtilityMeeting {
+    double outlet = 0.0;
+    StreamOrderKey stream;
+    int place = 0;
+};
+
+// Outlets this close are one temperature (the calculation's tolerance).
+constexpr double kUtilityOutletTie = 1e-6;
+
+// Whether a utility meets `a` before `b`. Countercurrent, the utility's supply meets the process
+// outlets: a hot utility the hottest outlet first, a cold one the coldest. Outlets at one
+// temperature are met in the plant's order of their streams, and on one stream the later place
+// (nearer the stream's target) first; so neither the rows of a table, nor the names, nor the order
+// in which units are placed decide. Units alike in all of that (branches at one place) are left
+// to the caller.
+inline bool MeetsUtilityBefore(const UtilityMeeting& a, const UtilityMeeting& b, bool heating) {
+    if (std::fabs(a.outlet - b.outlet) > kUtilityOutletTie) return heating ? a.outlet > b.outlet : a.outlet < b.outlet;
+    if (a.stream != b.stream) return a.stream < b.stream;
+    return a.place > b.place;
+}
 // The key of a heat exchanger, heater or cooler node; a node that is none of those is keyed by its
 // name alone, after null streams.
 UnitOrderKey UnitOrderKeyOf(CNode* unit);

@@ -82,6 +82,65 @@ struct RegionBounds {
     double hotUpper, hotLower, coldUpper, coldLower;
 };
 
+using Side = IHeatIntegrationStreamForTargeting::Side;
+
+// Whether two streams could meet in an exchanger: a hot and a cold one, not two utilities, and not
+// a pair the user forbade (links are kept on both streams, so one side's list tells).
+bool MayMeet(IHeatIntegrationStreamForTargeting& a, IHeatIntegrationStreamForTargeting& b) {
+    const bool utilities = a.GetStreamKind() == IHeatIntegrationStreamForTargeting::KindUtility &&
+                           b.GetStreamKind() == IHeatIntegrationStreamForTargeting::KindUtility;
+    return !utilities && !a.IsLinkedTo(b.GetName());
+}
+
+// The number of parts into which forbidden matches cut `streams` (each with a load): streams that
+// no chain of matches the user allows joins can share no exchanger, so each part is a network of
+// its own and needs its own N - 1. Where every process match is forbidden the utilities serve each
+// process stream alone: the steam and the cold streams are one part, the cooling water and the hot
+// streams another. Without a forbidden match the streams are one network, as the N - 1 rule takes
+// them.
+//
+// A search over the matches that may be made, not over every pair: each stream taken from the
+// stack looks only at the streams of the other side not yet reached (a stream of undetermined side
+// at all of them), and one it may not meet stays for later. So each look either reaches a stream,
+// once per stream, or is charged to a pair that may not meet (a forbidden match or two utilities):
+// linear in the streams, the forbidden matches and the pairs of utilities, for any table.
+int PartsCutByForbiddenMatches(const std::vector<IHeatIntegrationStreamForTargeting*>& streams) {
+    const bool anyLinked = std::any_of(streams.begin(), streams.end(), [](IHeatIntegrationStreamForTargeting* s) {
+        return s->GetStreamKind() == IHeatIntegrationStreamForTargeting::KindLinked;
+    });
+    if (!anyLinked) return streams.empty() ? 0 : 1;
+    auto sideOf = [](IHeatIntegrationStreamForTargeting* s) {
+        const int side = s->GetHotCold();
+        return side == Side::SideHot || side == Side::SideCold ? side : static_cast<int>(Side::SideUndetermined);
+    };
+    std::vector<IHeatIntegrationStreamForTargeting*> open[3];
+    for (IHeatIntegrationStreamForTargeting* s : streams) open[sideOf(s)].push_back(s);
+    int parts = 0;
+    std::vector<IHeatIntegrationStreamForTargeting*> reached;
+    for (int first = 0; first < 3; ++first)
+        while (!open[first].empty()) {
+            ++parts;
+            reached.assign(1, open[first].back());
+            open[first].pop_back();
+            while (!reached.empty()) {
+                IHeatIntegrationStreamForTargeting* s = reached.back();
+                reached.pop_back();
+                const int side = sideOf(s);
+                for (int other = 0; other < 3; ++other) {
+                    if (side != Side::SideUndetermined && other == side) continue;
+                    std::vector<IHeatIntegrationStreamForTargeting*>& waiting = open[other];
+                    std::size_t kept = 0;
+                    for (IHeatIntegrationStreamForTargeting* t : waiting) {
+                        if (MayMeet(*s, *t)) reached.push_back(t);
+                        else waiting[kept++] = t;
+                    }
+                    waiting.resize(kept);
+                }
+            }
+        }
+    return parts;
+}
+
 }  // namespace
 
 int UnitsTargetData::CountUnits(int mode) const {
@@ -91,10 +150,10 @@ int UnitsTargetData::CountUnits(int mode) const {
 }
 
 int UnitsTargetData::CountOverall() const {
-    int n = 0;
+    std::vector<IHeatIntegrationStreamForTargeting*> loaded;
     for (IHeatIntegrationStreamForTargeting* s : m_streams)
-        if (s && HasLoad(*s)) ++n;
-    return n > 0 ? n - 1 : 0;
+        if (s && HasLoad(*s)) loaded.push_back(s);
+    return static_cast<int>(loaded.size()) - PartsCutByForbiddenMatches(loaded);
 }
 
 int UnitsTargetData::CountWithPinchDivision() const {
@@ -120,8 +179,9 @@ int UnitsTargetData::CountWithPinchDivision() const {
     }
 
     int units = 0;
+    std::vector<IHeatIntegrationStreamForTargeting*> counted;
     for (std::size_t i = 0; i <= p; ++i) {
-        int counted = 0;
+        counted.clear();
         for (IHeatIntegrationStreamForTargeting* s : m_streams) {
             if (!s) continue;
             const int side = s->GetHotCold();
@@ -145,9 +205,9 @@ int UnitsTargetData::CountWithPinchDivision() const {
             // it passes the boundary by more than that rounding.
             const double upper = i == 0 ? TopTemperature : Inward(lower[i - 1] + sign * share(i - 1), -1.0);
             const double bottom = i == p ? BottomTemperature : Inward(lower[i] + sign * share(i), 1.0);
-            if (HasLoad(*s) && s->IsInInterval(upper, bottom)) ++counted;
+            if (HasLoad(*s) && s->IsInInterval(upper, bottom)) counted.push_back(s);
         }
-        if (counted > 0) units += counted - 1;
+        units += static_cast<int>(counted.size()) - PartsCutByForbiddenMatches(counted);
     }
     return units;
 }
@@ -162,8 +222,15 @@ void UnitsTargetData::Update(StreamRefs streams, std::vector<UnitsPinch> pinches
     m_nUnitsOverall = CountUnits(0);
     if (m_nMILPOnUpdate != 0) {
         RunSearch();
-        // Each further sub-network of the largest decomposition saves one unit.
-        if (m_nLargestGroup != 0) m_nUnitsOverall += 1 - m_nLargestGroup;
+        // Each further sub-network of the largest decomposition saves one unit. The parts that
+        // forbidden matches cut are sub-networks too, balanced each, which the search may find
+        // again: the decomposition with more parts sets the count, never both together.
+        if (m_nLargestGroup != 0) {
+            int loaded = 0;
+            for (IHeatIntegrationStreamForTargeting* s : m_streams)
+                if (s && HasLoad(*s)) ++loaded;
+            m_nUnitsOverall = std::min(m_nUnitsOverall, loaded - m_nLargestGroup);
+        }
     }
 }
 

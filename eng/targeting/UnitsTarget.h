@@ -1,6 +1,8 @@
 #pragma once
 // The minimum number of units of a scenario. By the N - 1 rule a network of N streams that forms
-// one connected whole needs at least N - 1 exchangers (utilities count as streams). The record
+// one connected whole needs at least N - 1 exchangers (utilities count as streams); forbidden
+// matches that cut the streams into parts no allowed match joins make each part a network of its
+// own, N - 1 each (every process match forbidden: one part per utility and the streams it serves). The record
 // keeps that count for the whole problem and summed over the regions into which the pinch points
 // divide it (no match may cross a pinch, so each region is its own network), and the result of the
 // optional sub-network search (UnitsMILP.h): when a subset of the streams can exchange its heat

@@ -1306,6 +1306,19 @@ TEST_F(HostOperationKeeps, AWhatIfsStreamValuesAreSaidToBeAWhatIfs) {
                                                          "retrofit's base: this retrofit's base runs at the process data"))
                 << retrofit.out;
             EXPECT_TRUE(has(retrofit.out, "Base design:\n  hot utility    80.00 kW\n")) << retrofit.out;
+            // Saved, that reset would stand in the case for the what-if: the run is refused before
+            // it starts, nothing is written, and the case reopened still holds the what-if.
+            const std::string bytes = FileContents(saved.path);
+            ScratchFile retrofitted("operation-whatif", "retrofitted.case", "", false);
+            const HostRun refused = RunHost("retrofit " + saved.path + " --save " + retrofitted.path);
+            EXPECT_EQ(1, refused.exitCode) << refused.out;
+            EXPECT_TRUE(has(refused.out, std::string("--save would store the case without the what-if of the locked design "
+                                                     "\"Network\" (") + row.said + "), which went back"))
+                << refused.out;
+            EXPECT_FALSE(FileExists(retrofitted.path));
+            EXPECT_EQ(bytes, FileContents(saved.path));
+            const HostRun reopened = RunHost("targets " + saved.path);
+            EXPECT_TRUE(has(reopened.out, std::string("are these targets: ") + row.said)) << reopened.out;
         }
         const HostRun reset = View(schedule + "open HIDesignViewerDesign.200.0\ncmd ResetDefaultState\nopen MyOwnerObject\n"
                                               "text ExtraData.415.[]\n");

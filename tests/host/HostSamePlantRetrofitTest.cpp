@@ -11,9 +11,9 @@
 //   - the network locked for operation against the same network not locked;
 //   - every stream, utility and unit renamed so that the names sort the other way.
 // The plants are the examples' (new exchanger, repiping, resequencing, a split, a move of a
-// utility, which no budget bounds) and seeded random ones, each seed in its own mode and some with
-// a split (three seeds, one per mode, and seeds 9, 13, 34, 75 and 84; KESTRIN_SAMEPLANT_SEEDS=N
-// runs seeds 1 to N).
+// utility, which no budget bounds, two heaters whose outlets tie on one utility) and seeded random
+// ones, each seed in its own mode and some with a split (three seeds, one per mode, and seeds 9,
+// 13, 34, 75 and 84; KESTRIN_SAMEPLANT_SEEDS=N runs seeds 1 to N).
 #include "HostProcess.h"
 #include "SamePlant.h"
 
@@ -47,6 +47,16 @@ const char* kSplitC =
     "name,hot,cold,duty,hot_order,cold_order\nE1,H1,C,60,1,1\nE2,H2,C,15,1,1\nHeater,HP Steam,C,165,,2\n"
     "Cooler1,H1,Cooling Water,140,2,\nCooler2,H2,Air,45,2,\n";
 
+// Two heaters on hot oil bring C1 and C2 to one target, 240 C: the oil meets them in the plant's
+// order of the two streams (C1, the colder supply, first: 280 -> 266.15 -> 250 C in the base),
+// whatever their names; the repiping step's capital reads the heaters' areas.
+const char* kOilStreams =
+    "name,supply,target,cp,h,kind\nH,300,140,10,0.2,process\nC1,20,240,5,0.2,process\nC2,30,240,5,0.2,process\n"
+    "Hot Oil,,,,,utility\nCooling Water,,,,,utility\n";
+const char* kTwoOilHeaters =
+    "name,hot,cold,duty,hot_order,cold_order\nE1,H,C1,800,1,1\nE2,H,C2,700,2,1\nHA,Hot Oil,C1,300,,2\n"
+    "HB,Hot Oil,C2,350,,2\n";
+
 std::vector<Plant> ExamplePlants() {
     const std::string fs = ReadFile(ExamplePath("four-streams.csv")), rs = ReadFile(ExamplePath("retrofit-streams.csv"));
     return {
@@ -58,6 +68,7 @@ std::vector<Plant> ExamplePlants() {
         {"RetrofitExampleUtility", rs, ReadFile(ExamplePath("retrofit-network.csv")), "utility", 1e5},
         // Two exchangers, one of them (E100) at DTmin, and the heaters and coolers at the ends.
         {"FourStreamsNewExchanger", fs, ReadFile(ExamplePath("operated-network.csv")), "new-exchanger", 1e5},
+        {"TwoHeatersToOneTarget", kOilStreams, kTwoOilHeaters, "repipe", 1e5},
     };
 }
 

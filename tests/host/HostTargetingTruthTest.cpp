@@ -176,18 +176,26 @@ TEST(HostAreaOptions, BadForbiddenMatchesAreRefused) {
 // The process pinch divides heat recovery between process streams: where every hot process stream
 // is forbidden to meet every cold one the utilities serve each stream whole and there is no process
 // pinch; a stream left without links, or one pair left allowed, keeps the four streams' 90/80 C.
+// The units: with every match forbidden the steam serves C1 and C2 (2 units) and the cooling water
+// H1 and H2 (2 units), 4 where six streams in one network would need 5; one pair left allowed
+// (H2:C2) joins the two into one network of six streams again, 5.
 TEST(HostAreaOptions, NoProcessPinchWhereEveryProcessMatchIsForbidden) {
     const struct {
         const char* forbids;
         const char* pinch;
+        const char* units;
     } rows[] = {
-        {"--forbid H1:C1 --forbid H1:C2 --forbid H2:C1 --forbid H2:C2", "  process pinch             none\n"},
-        {"--forbid H1:C1 --forbid H1:C2 --forbid H2:C1", "  process pinch             90.000 C hot / 80.000 C cold"},
-        {"--forbid H1:C1 --forbid H1:C2", "  process pinch             90.000 C hot / 80.000 C cold"},
+        {"--forbid H1:C1 --forbid H1:C2 --forbid H2:C1 --forbid H2:C2", "  process pinch             none\n",
+         "  units, overall            4\n  units, pinch division     4\n"},
+        {"--forbid H1:C1 --forbid H1:C2 --forbid H2:C1", "  process pinch             90.000 C hot / 80.000 C cold",
+         "  units, overall            5\n  units, pinch division     5\n"},
+        {"--forbid H1:C1 --forbid H1:C2", "  process pinch             90.000 C hot / 80.000 C cold",
+         "  units, overall            5\n  units, pinch division     5\n"},
     };
     for (const auto& row : rows) {
         const HostRun run = RunHost("targets " + ExamplePath("four-streams.csv") + " " + row.forbids);
         ASSERT_EQ(0, run.exitCode) << run.out;
         EXPECT_NE(std::string::npos, run.out.find(row.pinch)) << row.forbids << "\n" << run.out;
+        EXPECT_NE(std::string::npos, run.out.find(row.units)) << row.forbids << "\n" << run.out;
     }
 }

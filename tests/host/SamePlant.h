@@ -108,6 +108,7 @@ inline const std::map<std::string, DefaultUtility> kDefaults = {
     {"HP Steam", {250, 249, 6, 78.84, 10}},
     {"MP Steam", {175, 174, 6, 69.3792, 10}},
     {"Cooling Water", {20, 25, 3.75, 2.12456e-7 * 31536000, 5}},
+    {"Hot Oil", {280, 250, 0.232282, 3.5e-6 * 31536000, 5}},
     {"Air", {30, 35, 0.111, 0.031536, 10}},
 };
 

@@ -130,6 +130,26 @@ INSTANTIATE_TEST_SUITE_P(
                       s.owner.Add("X")->SetValue("Enthalpy", 50.0, 0);
                   },
                   {}, 2, 1},
+        // Every process match forbidden: the steam serves C1 and C2, the cooling water H1 and H2,
+        // two networks of three, 2 + 2 units (not 5); by the pinch, above it the steam with C1
+        // and C2 (2) beside H1 and H2 alone (0), below it the water with H1 and H2 (2) beside C1
+        // alone (0).
+        UnitsCountCase{"EveryProcessMatchForbidden",
+                  [](StreamSet& s) {
+                      AddFourStreamProblem(s);
+                      for (const char* hot : {"H1", "H2"})
+                          for (const char* cold : {"C1", "C2"}) s.Find(hot)->LinkStream(cold);
+                  },
+                  {{90.0, 80.0}}, 4, 4},
+        // One pair left allowed (H2 with C2) joins the two into one network again.
+        UnitsCountCase{"OneProcessMatchAllowed",
+                  [](StreamSet& s) {
+                      AddFourStreamProblem(s);
+                      s.Find("H1")->LinkStream("C1");
+                      s.Find("H1")->LinkStream("C2");
+                      s.Find("H2")->LinkStream("C1");
+                  },
+                  {}, 5, 5},
         // H (170 -> 92) has a local approach of 20, a share of 10 at the pinch (shifted 85): its
         // regions part at 95, so it reaches below the pinch; at half the scenario's 10 it would not.
         UnitsCountCase{"LocalContribution",
@@ -166,6 +186,53 @@ TEST(UnitsTarget, CountsAreSoundOnRandomProblems) {
         EXPECT_GE(r->GetUnitsWithPinchDivision(), 0) << trial;
         EXPECT_EQ(none->GetUnitsWithPinchDivision(), none->GetUnitsOverall()) << trial;
         EXPECT_GE(r->GetUnitsWithPinchDivision(), r->GetUnitsOverall() - p) << trial;
+    }
+}
+
+// Random plants with random forbidden matches, against a model written here: every pair of
+// streams joined where they may meet (a hot and a cold one, not two utilities, not forbidden), the
+// parts counted, N less the parts where a match is forbidden, N - 1 where none is.
+TEST(UnitsTarget, ForbiddenMatchesCutTheCountAsTheirPartsSay) {
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<double> t(60.0, 200.0), cp(0.5, 5.0);
+    for (int trial = 0; trial < 40; ++trial) {
+        StreamSet set;
+        const int n = std::uniform_int_distribution<int>(2, 7)(rng);
+        for (int i = 0; i < n; ++i) {
+            const double a = t(rng), b = a + std::uniform_real_distribution<double>(10.0, 60.0)(rng);
+            const bool hot = std::uniform_int_distribution<int>(0, 1)(rng) == 1;
+            set.Process(("S" + std::to_string(i)).c_str(), hot ? b : a, hot ? a : b, cp(rng));
+        }
+        if (std::uniform_int_distribution<int>(0, 2)(rng) > 0) set.Utility("Steam", 250, 249, 10.0);
+        if (std::uniform_int_distribution<int>(0, 2)(rng) > 0) set.Utility("Water", 20, 25, 10.0);
+        UnitsTargetData::StreamRefs streams = set.Refs();
+        bool anyLinked = false;
+        for (auto* a : streams)
+            for (auto* b : streams)
+                if (a->GetStreamKind() != 1 && b->GetStreamKind() != 1 && a->GetHotCold() == 0 && b->GetHotCold() == 1 &&
+                    std::uniform_int_distribution<int>(0, 2)(rng) > 0)
+                    anyLinked = a->LinkStream(b->GetName()) == 1 || anyLinked;
+        // The model: a part per stream, merged pair by pair.
+        std::vector<std::size_t> part(streams.size());
+        for (std::size_t i = 0; i < part.size(); ++i) part[i] = i;
+        auto root = [&part](std::size_t i) {
+            while (part[i] != i) i = part[i];
+            return i;
+        };
+        for (std::size_t i = 0; i < streams.size(); ++i)
+            for (std::size_t j = 0; j < streams.size(); ++j) {
+                auto* a = streams[i];
+                auto* b = streams[j];
+                const bool utilities = a->GetStreamKind() == 1 && b->GetStreamKind() == 1;
+                if (a->GetHotCold() != b->GetHotCold() && !utilities && !a->IsLinkedTo(b->GetName()))
+                    part[root(i)] = root(j);
+            }
+        int parts = 0;
+        for (std::size_t i = 0; i < part.size(); ++i) parts += root(i) == i ? 1 : 0;
+        const int expected = static_cast<int>(streams.size()) - (anyLinked ? parts : 1);
+        std::unique_ptr<UnitsTargetData> r(Build(set, {}));
+        EXPECT_EQ(expected, r->GetUnitsOverall()) << trial;
+        EXPECT_EQ(expected, r->GetUnitsWithPinchDivision()) << trial;
     }
 }
 
