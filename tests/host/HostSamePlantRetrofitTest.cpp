@@ -49,7 +49,7 @@ const char* kSplitC =
 
 // Two heaters on hot oil bring C1 and C2 to one target, 240 C: the oil meets them in the plant's
 // order of the two streams (C1, the colder supply, first: 280 -> 266.15 -> 250 C in the base),
-// whatever their names; the repiping step's capital reads the heaters' areas.
+// whatever their names; the new-exchanger step's capital reads the heaters' areas.
 const char* kOilStreams =
     "name,supply,target,cp,h,kind\nH,300,140,10,0.2,process\nC1,20,240,5,0.2,process\nC2,30,240,5,0.2,process\n"
     "Hot Oil,,,,,utility\nCooling Water,,,,,utility\n";
@@ -68,7 +68,7 @@ std::vector<Plant> ExamplePlants() {
         {"RetrofitExampleUtility", rs, ReadFile(ExamplePath("retrofit-network.csv")), "utility", 1e5},
         // Two exchangers, one of them (E100) at DTmin, and the heaters and coolers at the ends.
         {"FourStreamsNewExchanger", fs, ReadFile(ExamplePath("operated-network.csv")), "new-exchanger", 1e5},
-        {"TwoHeatersToOneTarget", kOilStreams, kTwoOilHeaters, "repipe", 1e5},
+        {"TwoHeatersToOneTarget", kOilStreams, kTwoOilHeaters, "new-exchanger", 1e5},
     };
 }
 
