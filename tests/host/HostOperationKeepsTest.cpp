@@ -1319,6 +1319,15 @@ TEST_F(HostOperationKeeps, AWhatIfsStreamValuesAreSaidToBeAWhatIfs) {
             EXPECT_EQ(bytes, FileContents(saved.path));
             const HostRun reopened = RunHost("targets " + saved.path);
             EXPECT_TRUE(has(reopened.out, std::string("are these targets: ") + row.said)) << reopened.out;
+            // As the refusal says: the what-if reset in the case and saved, the run saves its case.
+            ScratchFile resetScript("operation-whatif", "reset.txt", "cmd ResetDefaultState\n"),
+                reset("operation-whatif", "reset.case", "", false);
+            ASSERT_EQ(0, RunHost("view " + saved.path + " --open design --script " + resetScript.path + " --save " +
+                                 reset.path)
+                             .exitCode);
+            const HostRun afterReset = RunHost("retrofit " + reset.path + " --save " + retrofitted.path);
+            EXPECT_EQ(0, afterReset.exitCode) << afterReset.out;
+            EXPECT_TRUE(FileExists(retrofitted.path));
         }
         const HostRun reset = View(schedule + "open HIDesignViewerDesign.200.0\ncmd ResetDefaultState\nopen MyOwnerObject\n"
                                               "text ExtraData.415.[]\n");
