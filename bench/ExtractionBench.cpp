@@ -4,7 +4,11 @@
 // 2 s; with the units' duties and a closing product stream (200 trains, about 1,000 units) the
 // existing network comes into the base design too, and the goal is under 5 s. The refresh of the
 // 1,000-train extraction from the case solved again (every train 5 C warmer), document read
-// included, should take less than the extraction itself.
+// included, should take less than the extraction itself. Through `kestrin-host extract`, as a user
+// runs it, the document of 100, 200 and 400 trains with their duties (400 to 1,600 units placed in
+// the network, each placed under its own name) should take under 3 s at 400 trains.
+#include "HostRun.h"
+
 #include "eng/design/IHENDesign.h"
 #include "eng/extraction/IDataExtraction.h"
 #include "eng/extraction/SimulatorCaseProvider.h"
@@ -18,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -122,6 +127,26 @@ void BM_ExtractTrainsWithNetwork(benchmark::State& state) {
     if (units < 4 * state.range(0)) state.SkipWithError("the trains' units did not come into the network");
 }
 BENCHMARK(BM_ExtractTrainsWithNetwork)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+bench_host::ScratchCleaner cleaner;
+
+// The whole process, start to exit: reading the document, placing every unit, the report.
+void BM_HostExtractTrainsWithNetwork(benchmark::State& state) {
+    using namespace bench_host;
+    const fs::path path = Scratch() / ("trains-network-" + std::to_string(state.range(0)) + ".vmc");
+    std::ofstream(path) << makeDocument(static_cast<int>(state.range(0)), true);
+    if (!fs::exists(HostProgram())) {
+        state.SkipWithError("kestrin-host is not beside the benchmark program");
+        return;
+    }
+    for (auto _ : state)
+        if (RunHost({"extract", path.string()}, true) != 0) {
+            state.SkipWithError("kestrin-host failed");
+            break;
+        }
+    state.counters["units"] = 4.0 * static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_HostExtractTrainsWithNetwork)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 std::string writeDocument(const std::string& path, int trains, double warmer) {
     if (FILE* f = std::fopen(path.c_str(), "wb")) {

@@ -93,6 +93,7 @@ int CPIHENDesign::CopyTo(IHENDesign& targetDesign) const {
     target->m_journal.reset();
     target->m_calculator.reset();
     target->m_sheet = std::move(sheet);
+    target->DropShownNames();
     target->m_sheet->SetCostLaw(target->m_costLaw.get());
     target->m_totalCapitalCost = m_totalCapitalCost;
     target->m_nesting = m_nesting;
@@ -150,12 +151,14 @@ void CPIHENDesign::RaiseNodeNameCounter(int by) {
 
 int CPIHENDesign::Activate(int notify) {
     m_active = true;
+    DropShownNames();
     if (notify) ProcessChange(CodeRecalculate, CPString(), nullptr);
     return 1;
 }
 
 int CPIHENDesign::Deactivate() {
     m_active = false;
+    DropShownNames();
     return 1;
 }
 

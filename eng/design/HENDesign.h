@@ -141,7 +141,8 @@ public:
     // null for a kind the factory does not make.
     CNode* CreateNode(const CPString& kind, IHeatIntegrationStream* stream);
     // Whether an exchanger, tee or mixer of the design shows the name: the three kinds share one
-    // set of names, which users pick units by.
+    // set of names, which users pick units by. While the network is deactivated (a placement of
+    // many units, one recalculation after) it asks the names held since the first question.
     bool IsUnitNameTaken(const CPString& name) const;
     // Every name an exchanger, tee or mixer of the design shows.
     std::unordered_set<std::string> UnitNamesInUse() const;
@@ -447,6 +448,10 @@ public:
 
 private:
     CPString NextFreeUnitName(NodeName& names, bool nodeNames) const;
+    // The names the units show, held while the network is deactivated.
+    void HoldShownNames() const;
+    void NoteShownName(const CNode* node) const;
+    void DropShownNames() const;
     // The splitters of utility streams with their mixers, utility by utility in the scenario's
     // order (HENDesignUtilitySplitNames.cpp).
     std::vector<std::pair<CNode*, CNode*>> UtilitySplits() const;
@@ -540,6 +545,17 @@ private:
     mutable double m_paybackTime = 0.0;
     CPString m_changeLog, m_textA, m_textB, m_textC, m_notes, m_calculationStatus;
     bool m_active = true;
+    // While the network is deactivated units are placed one after another with no recalculation
+    // between: asking the network for every name each time would make placing n units quadratic.
+    // The names are gathered once, at the first question, and the design's own naming (a unit
+    // made, added under a name, renamed, a utility split numbered) notes each name it gives; a
+    // split's tee and mixer, which a caller may name after the case's own, are read again at the
+    // next question. Each name keeps the fingerprints of the nodes that showed it: one since
+    // deleted or renamed is passed over when asked. Activating or deactivating the network, and
+    // taking in another flowsheet, let the names go.
+    mutable std::unordered_map<std::string, std::vector<std::uint32_t>> m_shownNames;
+    mutable std::vector<std::uint32_t> m_shownNamesToRead;
+    mutable bool m_shownNamesHeld = false;
     int m_nesting = 0;
     NodeName m_exchangerNames{"E-", 100};
     NodeName m_teeNames{"TEE-", 100};

@@ -203,6 +203,7 @@ CNode* CPIHENDesign::AddHeatExchanger(CNode* a, CNode* b, const char* reason, co
         if (IsNewRowMarker(name) || IsUnitNameTaken(name) || !FreeNodeName(name, nullptr)) return nullptr;
         unit = m_sheet->addNode(FlowSheet::CreateNode(exchangerKind, name));
         if (unit) unit->addVariable(NodeValue::UnitOperationName, name, ValueStatus::Specified);
+        NoteShownName(unit);
     } else {
         unit = CreateNode(exchangerKind, nullptr);
     }

@@ -35,9 +35,58 @@ bool isNamedUnit(const CNode* node) {
 }
 }  // namespace
 
-// Linear in the nodes: names live on the units themselves. A unit is added or renamed at most
-// once per edit, and every edit recalculates the whole network after it.
-bool CPIHENDesign::IsUnitNameTaken(const CPString& name) const { return UnitNamesInUse().count(name) > 0; }
+// On an active network linear in the nodes: names live on the units themselves, a unit is added
+// or renamed at most once per edit, and every edit recalculates the whole network after it.
+bool CPIHENDesign::IsUnitNameTaken(const CPString& name) const {
+    if (m_active || !m_sheet) return UnitNamesInUse().count(name) > 0;
+    HoldShownNames();
+    const auto it = m_shownNames.find(name);
+    if (it == m_shownNames.end()) return false;
+    std::vector<std::uint32_t>& prints = it->second;
+    prints.erase(std::remove_if(prints.begin(), prints.end(),
+                                [&](std::uint32_t print) {
+                                    const CNode* node = m_sheet->getNodeByFingerPrint(print);
+                                    CPString shown;
+                                    return !node || !isNamedUnit(node) ||
+                                           !node->getVariableAsString(NodeValue::UnitOperationName, shown) || shown != name;
+                                }),
+                 prints.end());
+    if (!prints.empty()) return true;
+    m_shownNames.erase(it);
+    return false;
+}
+
+void CPIHENDesign::HoldShownNames() const {
+    if (!m_shownNamesHeld) {
+        m_shownNames.clear();
+        m_shownNamesToRead.clear();
+        m_shownNamesHeld = true;
+        for (CNode* node : m_sheet->getAllNodes()) NoteShownName(node);
+        return;
+    }
+    const std::vector<std::uint32_t> toRead = std::move(m_shownNamesToRead);
+    m_shownNamesToRead.clear();
+    for (std::uint32_t print : toRead) {
+        CNode* tee = m_sheet->getNodeByFingerPrint(print);
+        NoteShownName(tee);
+        if (tee) NoteShownName(GetMixerOfSplitter(tee));
+    }
+}
+
+void CPIHENDesign::NoteShownName(const CNode* node) const {
+    CPString shown;
+    if (!m_shownNamesHeld || !node || !isNamedUnit(node) || !node->getVariableAsString(NodeValue::UnitOperationName, shown))
+        return;
+    std::vector<std::uint32_t>& prints = m_shownNames[shown];
+    if (std::find(prints.begin(), prints.end(), node->getDNAFingerPrint()) == prints.end())
+        prints.push_back(node->getDNAFingerPrint());
+}
+
+void CPIHENDesign::DropShownNames() const {
+    m_shownNamesHeld = false;
+    m_shownNames.clear();
+    m_shownNamesToRead.clear();
+}
 
 bool CPIHENDesign::FreeNodeName(const CPString& name, const CNode* keeper) {
     // The network finds its blocks by their stream, and its views hold nodes, not names.
@@ -76,9 +125,11 @@ std::unordered_set<std::string> CPIHENDesign::UnitNamesInUse() const {
 // The generator's next name that no unit shows (a user may have renamed one to it), nor, where
 // `nodeNames` is set, a node bears.
 CPString CPIHENDesign::NextFreeUnitName(NodeName& names, bool nodeNames) const {
-    const std::unordered_set<std::string> taken = UnitNamesInUse();
+    // Active, the network is asked once for all the candidates; deactivated, the names held.
+    const std::unordered_set<std::string> taken = m_active ? UnitNamesInUse() : std::unordered_set<std::string>();
+    const auto isTaken = [&](const CPString& name) { return m_active ? taken.count(name) > 0 : IsUnitNameTaken(name); };
     CPString name = names.GetDefaultNodeName();
-    while (taken.count(name) || (nodeNames && m_sheet->getNode(name))) name = names.GetDefaultNodeName();
+    while (isTaken(name) || (nodeNames && m_sheet->getNode(name))) name = names.GetDefaultNodeName();
     return name;
 }
 
@@ -110,7 +161,9 @@ CNode* CPIHENDesign::CreateNode(const CPString& kind, IHeatIntegrationStream* st
         node = FlowSheet::CreateNode(kind, FreeBlockName(stream->GetName(), "End"), stream);
         setTemperature(node.get(), stream->GetTargetTemperature());
     }
-    return node ? m_sheet->addNode(std::move(node)) : nullptr;
+    CNode* added = node ? m_sheet->addNode(std::move(node)) : nullptr;
+    NoteShownName(added);
+    return added;
 }
 
 CNode* CPIHENDesign::GetMixerOfSplitter(CNode* tee) const {

@@ -84,6 +84,7 @@ void CPIHENDesign::GiveBackOperatingPoint(KeptOperatingPoint& given) {
     auto* kept = dynamic_cast<KeptPoint*>(&given);
     if (!kept || !kept->sheet) return;
     m_sheet->Restore(*kept->sheet);
+    DropShownNames();
     kept->sheet.reset();
     const auto units = [this](const std::vector<std::uint32_t>& prints) {
         std::vector<CNode*> out;

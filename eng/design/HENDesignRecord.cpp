@@ -149,6 +149,8 @@ void CPIHENDesign::TakeOverRecalled(CPIHENDesign& read) {
     m_calculator.reset();
     read.m_calculator.reset();
     std::swap(m_sheet, read.m_sheet);
+    DropShownNames();
+    read.DropShownNames();
     for (CPIHENDesign* d : {this, &read}) {
         d->m_sheet->setOwner(d);
         d->m_sheet->SetCostLaw(d->m_costLaw.get());

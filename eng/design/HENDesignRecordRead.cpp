@@ -100,6 +100,7 @@ bool CPIHENDesign::ReadRecord(ILurmetBinaryFile& file) {
         }))
         return false;
     m_sheet = std::move(sheet);
+    DropShownNames();
     m_sheet->SetCostLaw(m_costLaw.get());
     m_exchangers = m_sheet->getAllNodesOfType(NodeKind::CountercurrentHX);
     for (CNode* node : m_sheet->getAllNodesOfType(NodeKind::HeatExchanger)) m_exchangers.push_back(node);

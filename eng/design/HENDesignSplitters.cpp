@@ -120,6 +120,17 @@ bool CPIHENDesign::CanAddBypass(CNode* a, CNode* b) const {
 }
 
 bool CPIHENDesign::AddSplitterMixer(CNode* a, CNode* b, CNode*& splitter, const char* reason, int branches) {
+    // A caller may name the split's tee and mixer after the case's own as soon as it has them:
+    // the names held while the network is deactivated read them again at the next question.
+    struct ReadAgain {
+        const CPIHENDesign& design;
+        CNode*& made;
+        CNode* const before;
+        ~ReadAgain() {
+            if (design.m_shownNamesHeld && made && made != before)
+                design.m_shownNamesToRead.push_back(made->getDNAFingerPrint());
+        }
+    } readAgain{*this, splitter, splitter};
     if (!CanAddBypass(a, b) || branches < 1) return false;
     if (a == b || (IsPlaceholder(After(a)) && After(After(a)) == b))
         return InsertSplitterMixer(a, splitter, reason, branches);

@@ -218,6 +218,7 @@ int CPIHENDesign::RenameUnit(const CPString& newName, CNode* unit) {
     unit->getVariableAsString(NodeValue::UnitOperationName, oldName);
     LogRename(oldName, newName);
     unit->addVariable(NodeValue::UnitOperationName, newName, ValueStatus::Specified);
+    NoteShownName(unit);
     // The retrofit's texts name the unit it added and the unit it moved: they follow the unit.
     if (!oldName.empty() && m_textB == oldName) m_textB = newName;
     if (!oldName.empty() && m_textC == oldName) m_textC = newName;

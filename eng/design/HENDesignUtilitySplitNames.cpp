@@ -82,13 +82,14 @@ void CPIHENDesign::NumberUtilitySplits(UtilitySplitNumbers first) {
             mixers.push_back(mixer);
         }
     }
-    const auto number = [&taken](const std::vector<CNode*>& nodes, NodeName& names, int from) {
+    const auto number = [this, &taken](const std::vector<CNode*>& nodes, NodeName& names, int from) {
         int next = from;
         for (CNode* node : nodes) {
             CPString name = names.GetPrefix() + std::to_string(next++);
             while (taken.count(name)) name = names.GetPrefix() + std::to_string(next++);
             taken.insert(name);
             node->addVariable(NodeValue::UnitOperationName, name, ValueStatus::Specified);
+            NoteShownName(node);
         }
         // The next split made takes the number after them, as in the extraction.
         names.SetNumber(next);

@@ -425,16 +425,43 @@ void VelmorToTarsilImport::ParallelizeUtility(IHeatIntegrationStream& stream) {
         duties.push_back(std::fabs(d));
         total += std::fabs(d);
     }
-    CNode* splitter = nullptr;
-    if (!trunk || !design->AddSplitterMixer(trunk, trunk, splitter, kReason, static_cast<int>(units.size())) || !splitter)
-        return;
-    for (std::size_t k = 0; k < units.size(); ++k) {
-        CNode* branch = design->GetSplitterBranch(splitter, static_cast<int>(k));
-        HeatExch* hx = AsExchanger(units[k]);
+    // A utility an earlier extraction into the scenario split already: its units keep their
+    // branches and the new ones each take a branch of the same split, as one extraction of all of
+    // them would place them. A second split around the first would leave the first's branches
+    // empty, each a bypass taking its old share of the utility.
+    CNode* splitter = trunk ? trunk->getIthDownStreamNode(0) : nullptr;
+    std::vector<CNode*> moving;
+    int firstNew = 0;
+    if (splitter && splitter->getKindId() == NodeKindId::Tee) {
+        for (CNode* u : units) {
+            HeatExch* hx = AsExchanger(u);
+            CNode* inlet = hx ? hx->getInlet(side) : nullptr;
+            if (!inlet || inlet->getIthUpStreamNode(0) != splitter) moving.push_back(u);
+        }
+        // Nothing new on the utility: its split stands as it was.
+        if (moving.empty()) return;
+        firstNew = splitter->getNumberOfDownStreamSlots();
+        design->AddSplitterBranch(splitter, kReason, static_cast<int>(moving.size()));
+        if (splitter->getNumberOfDownStreamSlots() != firstNew + static_cast<int>(moving.size())) return;
+    } else {
+        splitter = nullptr;
+        if (!trunk || !design->AddSplitterMixer(trunk, trunk, splitter, kReason, static_cast<int>(units.size())) ||
+            !splitter)
+            return;
+        moving = units;
+    }
+    for (std::size_t k = 0; k < moving.size(); ++k) {
+        CNode* branch = design->GetSplitterBranch(splitter, firstNew + static_cast<int>(k));
+        HeatExch* hx = AsExchanger(moving[k]);
         CNode* from = hx ? hx->getInlet(side) : nullptr;
-        if (!branch || !from) continue;
-        design->MoveHeatExchangerSide(units[k], from, branch, kReason);
-        // Without any duty on the side the branches share the flow alike.
+        if (branch && from) design->MoveHeatExchangerSide(moving[k], from, branch, kReason);
+    }
+    // Each unit's branch carries its share of the duty; without any duty on the side the
+    // branches share the flow alike.
+    for (std::size_t k = 0; k < units.size(); ++k) {
+        HeatExch* hx = AsExchanger(units[k]);
+        CNode* branch = hx ? hx->getInlet(side) : nullptr;
+        if (!branch || branch->getIthUpStreamNode(0) != splitter) continue;
         const double fraction = total > 0.0 ? duties[k] / total : 1.0 / static_cast<double>(units.size());
         branch->addVariable("SplitFraction", fraction, 1, 1);
     }

@@ -189,7 +189,9 @@ TEST(HostCaseExtractWizard, ASecondExtractionIntoTheScenarioPlacesItsUnitsBeside
         std::string name, document;
         std::vector<std::string> units;
     };
-    std::vector<Row> rows = {{"preheat-train", FileContents(example("preheat-train.vmc")), {"E1", "E2", "C1"}}};
+    std::vector<Row> rows = {{"preheat-train", FileContents(example("preheat-train.vmc")), {"E1", "E2", "C1"}},
+                             // Both heaters on low-pressure steam: its one split takes the second run's too.
+                             {"split-heaters", FileContents(example("split-heaters.vmc")), {"H1", "H2"}}};
     for (std::uint32_t seed : {3u, 17u, 29u}) {
         const random_case::Document d = random_case::Generate(seed, utilitiesOnly);
         Row r{"random-" + std::to_string(seed), d.text, {}};
@@ -225,6 +227,15 @@ TEST(HostCaseExtractWizard, ASecondExtractionIntoTheScenarioPlacesItsUnitsBeside
         }
         EXPECT_NE(std::string::npos, network.out.find("  text Degrees of freedom: 0\n")) << r.name << "\n" << network.out;
         EXPECT_NE(std::string::npos, network.out.find("Streams not satisfied: 0")) << r.name << "\n" << network.out;
+        // No split of the first run is left with empty branches taking a share of a utility.
+        const HostRun design = RunHost("design " + saved.path + " --design SimulationBaseCase");
+        ASSERT_EQ(0, design.exitCode) << r.name << "\n" << design.out;
+        EXPECT_EQ(std::string::npos, design.out.find("bypass")) << r.name << "\n" << design.out;
+        if (r.name == "split-heaters") {
+            EXPECT_NE(std::string::npos,
+                      design.out.find("Splitter TEE-101 on LP Steam: H1 0.1667, H2 0.3333, H1_2 0.1667, H2_2 0.3333\n"))
+                << design.out;
+        }
     }
 }
 

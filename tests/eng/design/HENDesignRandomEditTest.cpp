@@ -9,6 +9,9 @@
 
 #include <memory>
 #include <random>
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace design_test;
 
@@ -98,3 +101,49 @@ TEST_P(RandomEdits, EveryEditKeepsTheFlowsheetInChainForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomEdits, ::testing::Values(1u, 7u, 2024u));
+
+// Placing units on a deactivated network asks the names held since the first question: after
+// every random edit (a unit added under a name of a small pool or under the generator's, deleted,
+// renamed, a split made and its tee named as an extraction names it after the case's own tee),
+// each name of the pool is taken exactly when a walk over the network finds a unit showing it.
+TEST_P(RandomEdits, ADeactivatedNetworkAnswersEveryUnitNameAsAWalkOverItDoes) {
+    RandomNetwork n(GetParam());
+    const std::vector<std::string> pool = {"E-100", "E-101", "E-102", "TEE-100", "TEE-101", "MIX-100", "U1", "U2", "U3"};
+    const auto walked = [&n] {
+        std::set<std::string> shown;
+        for (CNode* node : n.d->GetFlowSheet()->getAllNodes()) {
+            CPString name;
+            const bool unit = node->isExchangerKind() || node->getKindId() == NodeKindId::Tee ||
+                              node->getKindId() == NodeKindId::Mixer || node->getKindId() == NodeKindId::MaterialStream;
+            if (unit && node->getVariableAsString(NodeValue::UnitOperationName, name)) shown.insert(name);
+        }
+        return shown;
+    };
+    const auto anyName = [&] { return pool[static_cast<std::size_t>(n.Pick(static_cast<int>(pool.size())))]; };
+    n.d->Deactivate();
+    for (int step = 0; step < 300; ++step) {
+        const int what = n.Pick(6);
+        CNode* x = n.AnyExchanger();
+        if (what < 2) {
+            CNode* a = n.AnySegment(n.AnyStream());
+            CNode* b = n.AnySegment(n.AnyStream());
+            if (n.d->CanMatchStreams(a, b)) n.d->AddHeatExchanger(a, b, nullptr, nullptr, what == 0 ? anyName().c_str() : nullptr);
+        } else if (what == 2 && x) {
+            n.d->DeleteHeatExchanger(x, nullptr);
+        } else if (what == 3 && x) {
+            n.d->RenameUnit(anyName(), x);
+        } else if (what == 4) {
+            CNode* s = n.AnySegment(n.AnyStream());
+            CNode* splitter = nullptr;
+            if (s && n.d->AddSplitterMixer(s, s, splitter, nullptr, 2) && splitter)
+                splitter->addVariable(NodeValue::UnitOperationName, anyName(), ValueStatus::Specified);
+        } else if (what == 5 && n.Pick(10) == 0) {
+            // Activated and deactivated again now and then: the names are gathered afresh.
+            n.d->Activate(0);
+            n.d->Deactivate();
+        }
+        const std::set<std::string> shown = walked();
+        for (const std::string& name : pool)
+            ASSERT_EQ(shown.count(name) > 0, n.d->IsUnitNameTaken(name)) << name << " after step " << step << " (" << what << ")";
+    }
+}
