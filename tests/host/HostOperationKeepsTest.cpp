@@ -185,7 +185,7 @@ TEST_F(HostOperationKeeps, UnlockGivesTheDesignsEndsBack) {
 // user's or the simulator's overall coefficient, the exchanger view's shells in series or in
 // parallel) stay refused after it too: E100 would be left with no area to rate (no duty), or no
 // shell (a case that cannot be saved); so does the switch that would make the heater keep its area,
-// which the operating point works out.
+// which the operating point works out, and the exchanger view's model switch.
 TEST_F(HostOperationKeeps, SizesOfALockedNetworkChangeOnlyAfterModifyOperation) {
     const std::string exchangerView = "set Index.414 1\nset Index.415 0\nopen HeatExchangerViewObject.400\n";
     const struct Row {
@@ -203,6 +203,8 @@ TEST_F(HostOperationKeeps, SizesOfALockedNetworkChangeOnlyAfterModifyOperation) 
         {"Switch.356.0 1", false},
         {"Switch.701 1", false, exchangerView, "open MyOwnerObject\n"},
         {"Switch.702 1", false, exchangerView, "open MyOwnerObject\n"},
+        // E100 made a shell-and-tube unit: its frozen duty would follow an F-factor.
+        {"Switch.790 1", false, exchangerView, "open MyOwnerObject\n"},
     };
     for (const Row& row : rows) {
         const std::string cell = row.cell, address = cell.substr(0, cell.find(' '));
@@ -423,6 +425,11 @@ TEST_F(HostOperationKeeps, AScheduleFollowsThePlantUnderIt) {
         // The hours the plant operates cost the utilities the what-if's costs were worked at.
         {"hours changed", "open MyOwnerObject\nset hours_of_operation.300 4000\nopen HIDesignViewerDesign.200.0\n",
          {240, 150, 80, 90, 30}, "Converged", {240, c1, 253 - c1, 90, 180 - c1}},
+        // The heater set to deliver C1 at 140 C (past its 135 C target: "Not converged"): 90 kW at
+        // the default point; the run at 0.55 kg/s keeps it there, 2.2 x 120 - E101's duty; the
+        // reset too.
+        {"heater outlet typed", "set HeatFlow.356.0 140\n", {240, 150, 90, 90, 30}, "Not converged",
+         {240, c1, 264 - c1, 90, 180 - c1}},
     };
     const std::string schedule = "cmd AddScheduleToDesign\nset ExtraData.587 6\nsettext HXSelection.389 C1\n"
                                  "cmd AddEventToSchedule\nset ExtraData.358 0.55\ncmd ExecuteSchedule\n";
