@@ -430,6 +430,9 @@ TEST_F(HostOperationKeeps, AScheduleFollowsThePlantUnderIt) {
         // reset too.
         {"heater outlet typed", "set HeatFlow.356.0 140\n", {240, 150, 90, 90, 30}, "Not converged",
          {240, c1, 264 - c1, 90, 180 - c1}},
+        // The same typed at the default point the reset solved: the run's results are stale too.
+        {"heater outlet typed after the reset", "cmd ResetDefaultState\nset HeatFlow.356.0 140\n", {240, 150, 90, 90, 30},
+         "Not converged", {240, c1, 264 - c1, 90, 180 - c1}},
     };
     const std::string schedule = "cmd AddScheduleToDesign\nset ExtraData.587 6\nsettext HXSelection.389 C1\n"
                                  "cmd AddEventToSchedule\nset ExtraData.358 0.55\ncmd ExecuteSchedule\n";
@@ -1408,3 +1411,27 @@ TEST_F(HostOperationKeeps, AnUnlockedNetworkRunsNoScheduleOverTheDataTypedSince)
         EXPECT_TRUE(has(run.out.substr(last), "  value 175 C\n")) << run.out;
     }
 }
+
+namespace {
+
+// The heater set while locked to deliver C1 at 140 C goes with the case: read and saved again the
+// case is the same bytes, and the reopened case's run of C1 at 0.55 kg/s and its reset keep the
+// heater there (110.89 kW, then 90 kW).
+TEST_F(HostOperationKeeps, AHeaterOutletTypedWhileLockedGoesWithTheCase) {
+    ScratchFile typed("operation-held", "typed.case", "", false), read("operation-held", "read.case", "", false),
+        again("operation-held", "again.case", "", false);
+    ASSERT_EQ(0, operated->View("cmd LockOperation\nset HeatFlow.356.0 140\n", " --save " + typed.path).exitCode);
+    ASSERT_EQ(0, RunHost("view " + typed.path + " --save " + read.path).exitCode);
+    ASSERT_EQ(0, RunHost("view " + read.path + " --save " + again.path).exitCode);
+    EXPECT_EQ(FileContents(read.path), FileContents(again.path));
+    const std::string steps =
+        std::string(kC1Schedule).substr(std::string("cmd LockOperation\n").size()) + "cmd ExecuteSchedule\n";
+    ScratchFile script("operation-held", "run.txt", steps + "get HeatFlow.304.[]\ncmd ResetDefaultState\nget HeatFlow.304.[]\n");
+    const HostRun run = RunHost("view " + again.path + " --open design --script " + script.path);
+    ASSERT_EQ(0, run.exitCode) << run.out;
+    const double c1 = counterCurrentDuty(150.0 / (25.0 / std::log(55.0 / 30.0)), 1.5, 2.2, 150.0, 20.0);
+    expectNear({240, c1, 264 - c1, 90, 180 - c1}, ScriptValues(run.out, stepAfter(steps)), 0.01, run.out);
+    expectNear({240, 150, 90, 90, 30}, ScriptValues(run.out, stepAfter(steps) + 2), 0.01, run.out);
+}
+
+}  // namespace
