@@ -161,6 +161,7 @@ public:
     int RemoveStream(const CPString& name) override;
     int RenameStream(const CPString& oldName, const CPString& newName) override;
     void SetStreamEndTemperatures(IHeatIntegrationStream* stream);
+    double LockedEndTemperature(CNode& last, const IHeatIntegrationStream& stream) const;
     CNode* GetMixerOfSplitter(CNode* tee) const;
     CNode* GetSplitterOfMixer(CNode* mixer) const;
     bool IsNotUtilityStreamNode(CNode* node) const override;

@@ -4,6 +4,7 @@
 
 #include "eng/design/ControllabilityCheck.h"
 #include "eng/design/HENDesignChain.h"
+#include "eng/design/HENState.h"
 #include "eng/design/NetworkStructureAnalysis.h"
 #include "eng/model/IHeatIntegrationScenario.h"
 #include "eng/model/IHeatIntegrationStream.h"
@@ -422,8 +423,21 @@ void CPIHENDesign::SetStreamEndTemperatures(IHeatIntegrationStream* stream) {
     }
     if (CNode* end = StreamBlock(stream->GetName(), "End")) {
         setTemperature(end, stream->GetTargetTemperature());
-        if (CNode* last = AsStreamNode(end->getIthUpStreamNode(0))) setTemperature(last, stream->GetTargetTemperature());
+        if (CNode* last = AsStreamNode(end->getIthUpStreamNode(0))) setTemperature(last, LockedEndTemperature(*last, *stream));
     }
+}
+
+// Where the locked network's stream leaves: at its target, unless the heater or cooler that closes
+// it was set to deliver it elsewhere; that outlet is the default state's, through every change of
+// the stream's data, what-if or reset, until it is typed anew.
+double CPIHENDesign::LockedEndTemperature(CNode& last, const IHeatIntegrationStream& stream) const {
+    CNode* unit = last.getIthUpStreamNode(0);
+    if (!m_operationLocked || !m_state || !unit || HeatExchStateStruct::ProcessOutletOf(unit) != &last)
+        return stream.GetTargetTemperature();
+    CPString name;
+    unit->getVariableAsString(NodeValue::UnitOperationName, name);
+    const HeatExchStateStruct* record = m_state->FindHeatExchanger(name.c_str());
+    return record && record->heldOutlet != kEmpty ? record->heldOutlet : stream.GetTargetTemperature();
 }
 
 // ---------------------------------------------------------------- journalled editing steps

@@ -526,9 +526,10 @@ void CPIHENDesign::TakeTypedStreamValues(IHeatIntegrationStream& stream) {
         record->massFlow = flow;
 }
 
-// The same for the units: an area, shells, observed coefficient or fouling of an exchanger that
-// differs from the executed schedule's solved record was typed over the run, and the default
-// state takes it; one the schedule's events set stays the schedule's.
+// The same for the units: an area, shells, observed coefficient or fouling of an exchanger, or a
+// heater's or cooler's held outlet, that differs from the executed schedule's solved record was
+// typed over the run, and the default state takes it; one the schedule's events set stays the
+// schedule's.
 void CPIHENDesign::TakeTypedUnitValues() {
     const HENOperatingSchedule* executed = FindSchedule(m_executedSchedule);
     for (CNode* unit : m_exchangers) {
@@ -546,6 +547,9 @@ void CPIHENDesign::TakeTypedUnitValues() {
             if (solved && solved->GetValue(key, then) && !TypedSince(now, then)) continue;
             record->SetValue(key, now);
         }
+        // A heater's or cooler's outlet typed over the run: no event sets one.
+        const double held = HeatExchStateStruct::HeldOutletOf(unit), ran = solved ? solved->heldOutlet : kEmpty;
+        if (held != ran) record->heldOutlet = held;
     }
 }
 

@@ -7,10 +7,12 @@
 #include "eng/model/IHeatIntegrationStream.h"
 #include "pellin/FlowSheet.h"
 #include "pellin/HeatExch.h"
+#include "pellin/IFlowsheetStream.h"
 #include "pellin/NodeKinds.h"
 #include "pellin/StreamNodes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -42,11 +44,30 @@ const T* at(const std::vector<std::unique_ptr<T>>& list, int index) {
 
 HeatExchStateStruct::HeatExchStateStruct(const HeatExchStateStruct& other)
     : BasicStateStruct(other), unit(other.unit), unitName(other.unitName), selectable(other.selectable),
-      values(other.values) {}
+      values(other.values), heldOutlet(other.heldOutlet) {}
 
 bool HeatExchStateStruct::IsUtilityExchanger() const {
     HeatExch* x = AsHeatExch(unit);
     return x && x->IsUtilityExch();
+}
+
+CNode* HeatExchStateStruct::ProcessOutletOf(CNode* node) {
+    HeatExch* x = AsHeatExch(node);
+    if (!x || !x->IsUtilityExch()) return nullptr;
+    return x->getOutlet(x->IsHeater() ? 1 : 0);
+}
+
+double HeatExchStateStruct::HeldOutletOf(CNode* node) {
+    CNode* outlet = ProcessOutletOf(node);
+    double t = kEmpty;
+    if (!outlet || outlet->getVariableStatus(NodeValue::Temperature) != ValueStatus::Specified ||
+        !outlet->getVariableAsDouble(NodeValue::Temperature, t) || t == kEmpty)
+        return kEmpty;
+    // At its target the stream's end holds it, and follows the target as it is typed.
+    const StreamPiece* piece = outlet->asStreamPiece();
+    const IFlowsheetStream* stream = piece ? piece->getParentPIStream() : nullptr;
+    const double target = stream ? stream->GetTargetTemperature() : kEmpty;
+    return target != kEmpty && std::fabs(t - target) <= 1e-9 * (1.0 + std::fabs(target)) ? kEmpty : t;
 }
 
 bool HeatExchStateStruct::GetValue(const char* name, double& out) const {
@@ -80,6 +101,7 @@ void HeatExchStateStruct::SetFromUnit(CNode* node) {
         SetValue("ColdOutletTemperature", readOr(x->getOutlet(1), NodeValue::Temperature));
     }
     for (const char* name : kUnitValues) SetValue(name, readOr(node, name));
+    heldOutlet = HeldOutletOf(node);
 }
 
 void HeatExchStateStruct::ApplyToUnit(const char* name) {
@@ -87,7 +109,12 @@ void HeatExchStateStruct::ApplyToUnit(const char* name) {
     // A heater or cooler takes what the exchangers leave of its stream's load: its area is a
     // result of the operating point, and a frozen one would fix its duty twice over.
     HeatExch* x = AsHeatExch(unit);
-    if (!name && x && x->IsUtilityExch()) return;
+    if (!name && x && x->IsUtilityExch()) {
+        // Its outlet, where it was set to deliver its stream apart from the target, is the plant's.
+        if (CNode* outlet = ProcessOutletOf(unit); outlet && heldOutlet != kEmpty)
+            outlet->addVariable(NodeValue::Temperature, heldOutlet, ValueStatus::Specified);
+        return;
+    }
     for (const char* key : kWrittenBack) {
         if (name && std::strcmp(name, key) != 0) continue;
         double v = 0.0;
@@ -324,13 +351,15 @@ void HENState::ApplyToDesign() {
 
 std::vector<double> HENState::OperatingInputs() const {
     std::vector<double> inputs;
-    for (const auto& x : m_exchangers)
+    for (const auto& x : m_exchangers) {
         for (const char* name : {NodeValue::HTArea, NodeValue::NShellsInSeries, NodeValue::ObservedHTC,
                                  NodeValue::HXFoulingFactor}) {
             double v = kEmpty;
             x->GetValue(name, v);
             inputs.push_back(v);
         }
+        inputs.push_back(x->heldOutlet);
+    }
     for (const auto& t : m_splitters) inputs.insert(inputs.end(), t->fractions.begin(), t->fractions.end());
     for (const auto& s : m_streams) inputs.insert(inputs.end(), {s->supply, s->target, s->massFlow, s->price});
     for (const auto& u : m_utilities) inputs.push_back(u->cost);

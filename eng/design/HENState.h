@@ -43,6 +43,12 @@ public:
     void SetValueFromEvent(const char* name, const IHENEvent& event) override;
     // A heater or cooler: a unit on a utility, whose area is a result of the stream it closes.
     bool IsUtilityExchanger() const;
+    // The temperature a heater or cooler is set to deliver its process stream at, where it is not
+    // the stream's target (typed while the network is locked): its outlet specified apart from the
+    // target. -32767.0 for any other unit, and where the stream leaves at its target.
+    static double HeldOutletOf(CNode* unit);
+    // The process side's outlet of a heater (cold side) or cooler (hot side); null for any other unit.
+    static CNode* ProcessOutletOf(CNode* unit);
     // False when the record lacks the value.
     bool GetValue(const char* name, double& out) const;
     void SetValue(const char* name, double value);
@@ -51,6 +57,9 @@ public:
     CPString nodeName, unitName;
     bool selectable = true;
     std::vector<std::pair<std::string, double>> values;  // in the order first set
+    // HeldOutletOf the unit when the record was filled: the default point's heater or cooler
+    // delivers its stream there, through every what-if and reset, until the outlet is typed anew.
+    double heldOutlet = -32767.0;
 };
 
 class SplitStateStruct : public BasicStateStruct {
@@ -158,13 +167,14 @@ public:
     // Takes every record and the status of `other` exactly (a state taken earlier by this same
     // means): the state stays the one its views show.
     void TakeRecordsOf(const HENState& other);
-    // Writes area, shells and observed coefficient of each selectable exchanger, the split
-    // shares and each process stream's mass flow and supply temperature back.
+    // Writes area, shells and observed coefficient of each selectable exchanger, the outlet each
+    // heater or cooler holds, the split shares and each process stream's mass flow and supply
+    // temperature back.
     void ApplyToDesign();
     // Links the records to the design's nodes and streams again (after the network was rebuilt).
     void ReattachUnits(IHENDesign& design);
     // What a what-if starts from and prices by, in record order: each exchanger's area, shells,
-    // observed coefficient and fouling; each split share; each process stream's supply and target
+    // observed coefficient, fouling and held outlet; each split share; each process stream's supply and target
     // temperature, mass flow and price; each utility's cost and the total. Two states whose lists
     // agree give every schedule and study the same results.
     std::vector<double> OperatingInputs() const;

@@ -1,7 +1,8 @@
 // The operating state in the case file. Each record of the four lists is a nested record of its
 // own:
-//  exchanger (version 1): string node name, string unit name, selectable flag as a char, int32
+//  exchanger (version 2): string node name, string unit name, selectable flag as a char, int32
 //    number of values, then per value its string name and double value, in the record's order;
+//    the double outlet a heater or cooler holds (-32767.0: none; not in version 1);
 //  splitter (version 1): string node name, string unit name, int32 branch count, that many
 //    doubles (percent shares), int32 list position; branch names are rebuilt from the unit name;
 //  stream (version 2): string name, doubles supply, target and outlet temperature, mass flow,
@@ -19,7 +20,7 @@
 #include <string>
 
 namespace {
-constexpr int kExchangerVersion = 1;
+constexpr int kExchangerVersion = 2;
 constexpr int kSplitterVersion = 1;
 constexpr int kStreamVersion = 2;
 constexpr int kUtilityVersion = 1;
@@ -83,7 +84,7 @@ bool HeatExchStateStruct::Store(ILurmetBinaryFile& file) const {
               file.WriteCPString(unitName) && file.WriteChar(selectable ? 1 : 0) &&
               file.WriteInt(static_cast<std::int32_t>(values.size()));
     for (const auto& [name, value] : values) ok = ok && file.WriteCPString(CPString(name)) && file.WriteDouble(value);
-    return ok && file.EndRecord(record);
+    return ok && file.WriteDouble(heldOutlet) && file.EndRecord(record);
 }
 
 bool HeatExchStateStruct::Recall(ILurmetBinaryFile& file) {
@@ -109,13 +110,19 @@ bool HeatExchStateStruct::Recall(ILurmetBinaryFile& file) {
             }
         if (!replaced) read.emplace_back(name.c_str(), value);
     }
-    if (!file.EndRecord(record)) return false;
+    double held = CaseValueLimits::EmptyValue;
+    if ((version >= 2 && !file.ReadDouble(held)) || !file.EndRecord(record)) return false;
     for (const auto& [key, value] : read)
         if (!heldValue(quoted("exchanger", node), key.c_str(), value)) return false;
+    // The next reset writes it into the plant as the stream's outlet.
+    if (!shownTemperature(held))
+        return NoteCaseDamage("the operating state of " + quoted("exchanger", node) + ": its held outlet " +
+                              CaseDamageValue(held) + " is not a temperature a stream can have");
     nodeName = node;
     unitName = unitKey;
     selectable = flag != 0;
     values = std::move(read);
+    heldOutlet = held;
     return true;
 }
 

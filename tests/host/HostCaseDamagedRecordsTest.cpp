@@ -229,6 +229,20 @@ std::string observedCoefficient(const std::string& body, double h) {
     return out;
 }
 
+// The first exchanger record of an operating state (whose values end with "OverallHTC") holding
+// the outlet `t` where it holds none.
+std::string heldOutlet(const std::string& body, double t) {
+    const std::string last = textField("OverallHTC"), none = doubleField(-32767.0);
+    for (std::size_t at = body.find(last); at != std::string::npos; at = body.find(last, at + 1)) {
+        const std::size_t held = at + last.size() + none.size();
+        if (body.compare(held, none.size(), none) != 0) continue;
+        std::string out = body;
+        out.replace(held, none.size(), doubleField(t));
+        return out;
+    }
+    return std::string();
+}
+
 // The n-th "Event-P1" the design names (0 the executed schedule, 1 the current one) made a
 // schedule the case lacks.
 std::string scheduleName(const std::string& body, int n) {
@@ -366,6 +380,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "stream \"C1\" a mass flow of 50 "},
         DamagedRecord{"ObservedCoefficientNegative", true, [](const std::string& b) { return observedCoefficient(b, -0.1); },
                       "exchanger \"E100\": ObservedHTC -0.1 "},
+        DamagedRecord{"HeldOutletPastAnyTemperature", true, [](const std::string& b) { return heldOutlet(b, 6000.0); },
+                      "its held outlet 6000 is not a temperature a stream can have"},
         DamagedRecord{"ExecutedScheduleUnknown", true, [](const std::string& b) { return scheduleName(b, 0); },
                       "the executed schedule \"Event-P9\""},
         DamagedRecord{"CurrentScheduleUnknown", true, [](const std::string& b) { return scheduleName(b, 1); },

@@ -185,7 +185,7 @@ TEST_F(HostOperationKeeps, UnlockGivesTheDesignsEndsBack) {
 // user's or the simulator's overall coefficient, the exchanger view's shells in series or in
 // parallel) stay refused after it too: E100 would be left with no area to rate (no duty), or no
 // shell (a case that cannot be saved); so does the switch that would make the heater keep its area,
-// which the operating point works out.
+// which the operating point works out, and the exchanger view's model switch.
 TEST_F(HostOperationKeeps, SizesOfALockedNetworkChangeOnlyAfterModifyOperation) {
     const std::string exchangerView = "set Index.414 1\nset Index.415 0\nopen HeatExchangerViewObject.400\n";
     const struct Row {
@@ -203,6 +203,8 @@ TEST_F(HostOperationKeeps, SizesOfALockedNetworkChangeOnlyAfterModifyOperation) 
         {"Switch.356.0 1", false},
         {"Switch.701 1", false, exchangerView, "open MyOwnerObject\n"},
         {"Switch.702 1", false, exchangerView, "open MyOwnerObject\n"},
+        // E100 made a shell-and-tube unit: its frozen duty would follow an F-factor.
+        {"Switch.790 1", false, exchangerView, "open MyOwnerObject\n"},
     };
     for (const Row& row : rows) {
         const std::string cell = row.cell, address = cell.substr(0, cell.find(' '));
@@ -423,6 +425,14 @@ TEST_F(HostOperationKeeps, AScheduleFollowsThePlantUnderIt) {
         // The hours the plant operates cost the utilities the what-if's costs were worked at.
         {"hours changed", "open MyOwnerObject\nset hours_of_operation.300 4000\nopen HIDesignViewerDesign.200.0\n",
          {240, 150, 80, 90, 30}, "Converged", {240, c1, 253 - c1, 90, 180 - c1}},
+        // The heater set to deliver C1 at 140 C (past its 135 C target: "Not converged"): 90 kW at
+        // the default point; the run at 0.55 kg/s keeps it there, 2.2 x 120 - E101's duty; the
+        // reset too.
+        {"heater outlet typed", "set HeatFlow.356.0 140\n", {240, 150, 90, 90, 30}, "Not converged",
+         {240, c1, 264 - c1, 90, 180 - c1}},
+        // The same typed at the default point the reset solved: the run's results are stale too.
+        {"heater outlet typed after the reset", "cmd ResetDefaultState\nset HeatFlow.356.0 140\n", {240, 150, 90, 90, 30},
+         "Not converged", {240, c1, 264 - c1, 90, 180 - c1}},
     };
     const std::string schedule = "cmd AddScheduleToDesign\nset ExtraData.587 6\nsettext HXSelection.389 C1\n"
                                  "cmd AddEventToSchedule\nset ExtraData.358 0.55\ncmd ExecuteSchedule\n";
@@ -1423,3 +1433,27 @@ TEST_F(HostOperationKeeps, AnUnlockedNetworkRunsNoScheduleOverTheDataTypedSince)
         EXPECT_TRUE(has(run.out.substr(last), "  value 175 C\n")) << run.out;
     }
 }
+
+namespace {
+
+// The heater set while locked to deliver C1 at 140 C goes with the case: read and saved again the
+// case is the same bytes, and the reopened case's run of C1 at 0.55 kg/s and its reset keep the
+// heater there (110.89 kW, then 90 kW).
+TEST_F(HostOperationKeeps, AHeaterOutletTypedWhileLockedGoesWithTheCase) {
+    ScratchFile typed("operation-held", "typed.case", "", false), read("operation-held", "read.case", "", false),
+        again("operation-held", "again.case", "", false);
+    ASSERT_EQ(0, operated->View("cmd LockOperation\nset HeatFlow.356.0 140\n", " --save " + typed.path).exitCode);
+    ASSERT_EQ(0, RunHost("view " + typed.path + " --save " + read.path).exitCode);
+    ASSERT_EQ(0, RunHost("view " + read.path + " --save " + again.path).exitCode);
+    EXPECT_EQ(FileContents(read.path), FileContents(again.path));
+    const std::string steps =
+        std::string(kC1Schedule).substr(std::string("cmd LockOperation\n").size()) + "cmd ExecuteSchedule\n";
+    ScratchFile script("operation-held", "run.txt", steps + "get HeatFlow.304.[]\ncmd ResetDefaultState\nget HeatFlow.304.[]\n");
+    const HostRun run = RunHost("view " + again.path + " --open design --script " + script.path);
+    ASSERT_EQ(0, run.exitCode) << run.out;
+    const double c1 = counterCurrentDuty(150.0 / (25.0 / std::log(55.0 / 30.0)), 1.5, 2.2, 150.0, 20.0);
+    expectNear({240, c1, 264 - c1, 90, 180 - c1}, ScriptValues(run.out, stepAfter(steps)), 0.01, run.out);
+    expectNear({240, 150, 90, 90, 30}, ScriptValues(run.out, stepAfter(steps) + 2), 0.01, run.out);
+}
+
+}  // namespace

@@ -332,8 +332,8 @@ public:
     // Whether the cell is a size the lock froze (area, shells) and the operation was not opened
     // for modification, or a switch that would hand a locked exchanger's area or coefficient over
     // to the calculation (the simulator's or the user's overall coefficient; `IsSizeSwitchHeld`
-    // for the exchanger view's shell switches too) or keep a heater's or cooler's area, which no
-    // modification opens.
+    // for the exchanger view's shell switches and its model switch too) or keep a heater's or
+    // cooler's area, which no modification opens.
     bool IsSizeFrozen(int type, int number) const;
     bool IsSizeSwitchHeld() const;
     // Refuses a network that does not calculate as a retrofit's base, saying what does not; 0.

@@ -130,8 +130,9 @@ bool HIDesignViewerDesign::IsSizeFrozen(int type, int number) const {
 
 // A locked exchanger rates its frozen area and shells at its observed coefficient: a switch that
 // gives the area or the shells up to be worked out from a coefficient would leave it none to
-// rate (E100 without a duty, or with no shell, a case that cannot be saved). A size is typed
-// instead, after the operation is opened for modification. A heater's or cooler's area is the
+// rate (E100 without a duty, or with no shell, a case that cannot be saved), and so would the
+// switch of its model (shell-and-tube for countercurrent: its frozen duty would follow an F-factor
+// the lock never saw). A size is typed instead, after the operation is opened for modification. A heater's or cooler's area is the
 // operating point's, never kept: kept over a what-if's solution, the default point would run on
 // the what-if's heater.
 bool HIDesignViewerDesign::IsSizeSwitchHeld() const { return pDesign && pDesign->IsOperationLocked(); }

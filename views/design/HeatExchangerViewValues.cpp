@@ -468,7 +468,7 @@ void HeatExchangerView::VariableStatus(const VarDescription& var, ModifyState& s
     if (const HIDesignViewerDesign* viewer = DesignViewer();
         viewer && ((t == 1508 && n == 200 && viewer->IsSizeFrozen(1508, 302)) ||
                    (t == 1519 && n == 701 && viewer->IsSizeFrozen(1519, 301)) ||
-                   (t == 104 && (n == 701 || n == 702) && viewer->IsSizeSwitchHeld()))) {
+                   (t == 104 && (n == 701 || n == 702 || n == 790) && viewer->IsSizeSwitchHeld()))) {
         state = ReadOnlyState;
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // What the design-record tests share: a design that holds every part of its record (a
-// splitter-mixer, utilities, a locked operation with its state, two schedules with events, one
+// splitter-mixer, utilities, a locked operation with its state (a heater's or cooler's outlet held
+// in it), two schedules with events, one
 // of them executed, the default study and a study with a cleaning, a flow change, a fouled
 // exchanger and trends), and the bytes of a design's record.
 #include "OperationTestSupport.h"
@@ -9,6 +10,7 @@
 #include "eng/design/HENSchedule.h"
 #include "eng/design/HENState.h"
 #include "eng/design/HENTrend.h"
+#include "pellin/HeatExch.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,6 +59,22 @@ struct FullDesign : OperatedNetwork {
         built = built && d->CheckOperationLockable() == 1 && d->GetNumberOfUnsatisfiedProcessStreams() == 3;
         d->LockOperation();
         built = built && d->GetOperationLocked();
+        // The first heater or cooler set, while locked, to leave its stream 5 K short of its target:
+        // the state holds that outlet.
+        CNode* unit = nullptr;
+        for (int i = 0; d->GetHeatExchanger(i, unit); ++i) {
+            CNode* outlet = HeatExchStateStruct::ProcessOutletOf(unit);
+            const double t = Value(outlet, NodeValue::Temperature);
+            if (!outlet || t == -32767.0) continue;
+            outlet->addVariable(NodeValue::Temperature, AsHeatExch(unit)->IsHeater() ? t - 5.0 : t + 5.0,
+                                ValueStatus::Specified);
+            d->FlowsheetChanged();
+            CPString name;
+            unit->getVariableAsString(NodeValue::UnitOperationName, name);
+            const HeatExchStateStruct* held = d->DefaultState().FindHeatExchanger(name.c_str());
+            built = built && held && held->heldOutlet == (AsHeatExch(unit)->IsHeater() ? t - 5.0 : t + 5.0);
+            break;
+        }
 
         built = built && d->AddNewSchedule() && d->AddEventToCurrentSchedule("AdditionalAreaHENEvent", "E-100");
         d->SetCurrentEventNewValue(OperatedNetwork::Value(e100, NodeValue::HTArea) * 1.2);

@@ -287,6 +287,8 @@ TEST(HENDesignRecordVersions, VersionFifteenReadsTheOlderSchedulesAndTheFirstVer
     EXPECT_EQ(state.GetStreamMassFlow(0), 1.5);
     EXPECT_EQ(state.GetTotalUtilityCost(), 321.0);
     EXPECT_EQ(state.FindHeatExchanger("E-100")->unit, x);
+    // An exchanger record of version 1 holds no outlet: its stream leaves at its target.
+    EXPECT_EQ(state.FindHeatExchanger("E-100")->heldOutlet, -32767.0);
 
     // The schedules of the older form, the current one by its group's name; the status of a
     // schedule of version 1 from the field after its name; an event of version 1 gets its kind
