@@ -1210,6 +1210,46 @@ HostRun ViewDesigned(const std::string& network, const std::string& options, con
     return RunHost("view " + saved.path + " --open design --script " + script.path);
 }
 
+// The event picker of the design viewer offers the current schedule's units, streams or tee
+// branches by name, one of them chosen. Renamed while the picker is open (a stream in the
+// scenario's table, a unit in the design viewer, the split network's tee in its own view), the row
+// is offered and stays chosen under its new name, and the event is added to it.
+TEST_F(HostOperationKeeps, TheEventPickerFollowsARenamedTarget) {
+    const struct Row {
+        const char* network;  // none: the operated example
+        const char* kind;
+        const char* chosen;
+        const char* rename;
+        const char* renamed;
+        const char* offered;  // the whole list after the rename
+    } rows[] = {
+        {nullptr, "6", "C1", "open MyOwnerObject\nsettext StrName.401.2 CX\nopen HIDesignViewerDesign.200.0\n", "CX",
+         "H1|H2|CX|C2|"},
+        {nullptr, "1", "E101", "settext Name.300.1 EX\n", "EX", "E100|EX|Heater|Cooler1|Cooler2|"},
+        {"four-streams-split-network.csv", "3", "TEE-100 Branch 1",
+         "set Index.414 1\nset Index.415 1\nopen HeatExchangerViewObject.400\nopen SplitterViewObject.783\n"
+         "settext ExtraData.250 T1\nopen MyOwnerObject\n",
+         "T1 Branch 1", "T1 Branch 1|"},
+    };
+    for (const Row& row : rows) {
+        const std::string picked = std::string("cmd LockOperation\ncmd AddScheduleToDesign\nset ExtraData.587 ") + row.kind +
+                                   "\nsettext HXSelection.389 " + row.chosen + "\n" + row.rename;
+        const std::string steps = picked + "text HXSelectionName.388.[]\ntext HXSelection.389\ncmd AddEventToSchedule\n"
+                                           "text ExtraData.356\n";
+        const HostRun run = row.network ? ViewDesigned(row.network, "", steps) : View(steps);
+        ASSERT_EQ(0, run.exitCode) << row.renamed << run.out;
+        const int list = stepAfter(picked);
+        std::string offered;
+        for (std::string names = row.offered; !names.empty(); names.erase(0, names.find('|') + 1))
+            offered += "  text " + names.substr(0, names.find('|')) + "\n";
+        EXPECT_TRUE(has(run.out, std::to_string(list) + ": text HXSelectionName.388.[]\n" + offered + std::to_string(list + 1) +
+                                     ": text HXSelection.389\n  text " + row.renamed + "\n"))
+            << run.out;
+        EXPECT_TRUE(has(run.out, std::to_string(list + 2) + ": cmd AddEventToSchedule\n  result 1\n")) << run.out;
+        EXPECT_TRUE(has(run.out, std::to_string(list + 3) + ": text ExtraData.356\n  text " + row.renamed + "\n")) << run.out;
+    }
+}
+
 // The operated streams on the split network (C1 divided 75 / 25 between E3 and E4): a plan's
 // tee-flow task on TEE-100 sends 30 % of C1 down the tee's adjustable branch, E3's. E3 then takes
 // less than its 90 kW and E4 more than its 30 kW; the heater still closes C1 (2 kW/C over 115 C).

@@ -202,6 +202,9 @@ public:
     void AdoptEventPlanner(Viewable* planner);
     // The candidate targets of the chosen event kind, from the design.
     void RebuildEventTargets();
+    // A unit or stream renamed under the event picker: its row is offered, and stays chosen,
+    // under the new name.
+    void FollowRenamedEventTargets();
     int Dimensions(const VarDescription& var, DimInfo& dims) override;
     // The cross-pinch table's rows (the filtered exchangers) and columns (the pinches).
     int CrossPinchTable(const VarDescription& var, DimInfo& dims);

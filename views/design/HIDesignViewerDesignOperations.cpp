@@ -17,6 +17,8 @@
 #include "views/design/whatif/ScheduleTypeView.h"
 #include "views/design/whatif/WhatIfSupport.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int kLockable = 3;
 constexpr int kNoTransportProperties = 42;
@@ -47,6 +49,16 @@ void HIDesignViewerDesign::RebuildEventTargets() {
     const int n = pDesign->GetNumberOfEventTargets(type);
     for (int i = 0; i < n; ++i)
         if (const char* name = pDesign->GetEventTargetName(type, i)) pEventTargets.emplace_back(name);
+}
+
+void HIDesignViewerDesign::FollowRenamedEventTargets() {
+    // The list is the current schedule's records in their own order, which a rename keeps: the
+    // row chosen is the same row of the list read again.
+    const auto chosen = std::find(pEventTargets.begin(), pEventTargets.end(), strHXSelection);
+    const std::size_t row = static_cast<std::size_t>(chosen - pEventTargets.begin());
+    const std::size_t rows = pEventTargets.size();
+    RebuildEventTargets();
+    if (!strHXSelection.empty() && row < rows && pEventTargets.size() == rows) strHXSelection = pEventTargets[row];
 }
 
 // ---- operating mode ----

@@ -159,6 +159,7 @@ void HIDesignViewerDesign::NotifyChange(int code, const CPString& text, void* da
             // The new name in the text; the old one in the data.
             RenameDrivingForceCurve(second, first);
             if (pBarChart) pBarChart->UpdatePlot();
+            FollowRenamedEventTargets();
             // The event summary names each event after its unit.
             if (pEventSummaryView && pEventSummaryView->IsA(ScheduleTypeView::TypeName))
                 static_cast<ScheduleTypeView*>(pEventSummaryView)->RenameEventItemsAfterTheirTargets();
@@ -166,6 +167,7 @@ void HIDesignViewerDesign::NotifyChange(int code, const CPString& text, void* da
         case 32:
             // A stream renamed: the old name in the text, the new one in the data.
             if (data && strSelectedStream == first) strSelectedStream = static_cast<const char*>(data);
+            FollowRenamedEventTargets();
             if (pEventSummaryView && pEventSummaryView->IsA(ScheduleTypeView::TypeName))
                 static_cast<ScheduleTypeView*>(pEventSummaryView)->RenameEventItemsAfterTheirTargets();
             return;
