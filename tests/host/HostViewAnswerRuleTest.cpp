@@ -887,7 +887,10 @@ INSTANTIATE_TEST_SUITE_P(
         NameCell{"UtilityName", "design", "StrNameU.440.0", false},
         // A default coefficient's choice is there only while a row chooses a stream to take it.
         NameCell{"UtilityDefaultCoefficientWithNoRowChosen", "design", "Enum.512", true},
-        NameCell{"UtilityDefaultCoefficientOfAChosenRow", "design", "Enum.512", false, "", "set RowPos.106 0\n"}),
+        NameCell{"UtilityDefaultCoefficientOfAChosenRow", "design", "Enum.512", false, "", "set RowPos.106 0\n"},
+        // The utility after a splitter's mixer: the base takes no heater or cooler there.
+        NameCell{"UtilitySwitchAfterTheMixerOfTheBase", "splitbase", "Switch.290", true, "--open design", kSplitter},
+        NameCell{"UtilitySwitchAfterTheMixer", "split", "Switch.290", false, "--open design", kSplitter}),
     [](const ::testing::TestParamInfo<NameCell>& info) { return std::string(info.param.name); });
 
 // A column is listed editable exactly while one of its rows takes a write: a column a retrofit's
