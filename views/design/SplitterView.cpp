@@ -364,7 +364,8 @@ void SplitterView::VariableStatus(const VarDescription& var, ModifyState& state,
     // The utility switch after the mixer reads editable only while it may flip, as its flag (250)
     // tells: not on a retrofit's base, nor where the network may not take the change.
     if (t == 104 && n == 290) {
-        state = UtilitySwitchTakesAWrite() ? ModifiableState : ReadOnlyState;
+        Viewable::VariableStatus(var, state, detail);
+        if (!UtilitySwitchTakesAWrite()) state = ReadOnlyState;
         return;
     }
     if (t == 1 && n >= 250 && n <= 252) {
