@@ -692,6 +692,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "cmd DeleteNote", 1, "", ""},
         Answered{"BranchRemovedThroughAUnit", "design", "--open grid", "", "cmd RemoveBranch \"E1\"", 0,
                  "GridNoBranchToRemove", "E1"},
+        // A grid word takes the name a unit shows: E1 renamed X1 keeps E1 as its node's name.
+        Answered{"GridUnitDeletedByTheNameItShows", "design", "--open design",
+                 "settext Name.300.0 X1\nopen HENDiagramObject.200(Network HENDiagram)\n", "cmd deletehx \"X1\"", 1, "",
+                 "", "open HIDesignViewerDesign.200.0\ntext Name.300.[]\n", "text Name.300.[]\n  text E4\n  text E3\n  text E2\n  text Heater\n"},
+        Answered{"GridUnitGivenAnotherUnitsNameIsReachedByIt", "design", "--open design",
+                 "settext Name.300.0 X1\nsettext Name.300.1 E1\nopen HENDiagramObject.200(Network HENDiagram)\n",
+                 "cmd deletehx \"E1\"", 1, "", "", "open HIDesignViewerDesign.200.0\ntext Name.300.[]\n",
+                 "text Name.300.[]\n  text X1\n  text E3\n  text E2\n  text Heater\n"},
+        // With no design chosen the design this word names after its project is opened again.
+        Answered{"DesignViewOpenedWhereADesignBearsItsName", "design", "--open case",
+                 "attach Viewable.299 base\nopen HIDesignViewerProject.200.0\nopen HIDesignViewerScenario.200.0\n"
+                 "cmd OpenDesignView\nopen MyOwnerObject\nopen MyOwnerObject\nattach Viewable.299 base\nopen HIDesignViewerProject.200.0\n"
+                 "open HIDesignViewerScenario.200.0\n",
+                 "cmd OpenDesignView", 1, "", ""},
         Answered{"ExportedWithNoSimulatorCase", "design", "--open case", kOnBase, "cmd ExportVelmor", 0,
                  "NoSimulatorCaseToWrite", "Network"},
         Answered{"ExportedFromASimulatorCase", "--new hi-case W1", "", "cmd ImportVelmorScenario 0 " kPreheatTrain "\n",
@@ -873,16 +887,21 @@ INSTANTIATE_TEST_SUITE_P(
         NameCell{"UtilityName", "design", "StrNameU.440.0", false},
         // A default coefficient's choice is there only while a row chooses a stream to take it.
         NameCell{"UtilityDefaultCoefficientWithNoRowChosen", "design", "Enum.512", true},
-        NameCell{"UtilityDefaultCoefficientOfAChosenRow", "design", "Enum.512", false, "", "set RowPos.106 0\n"}),
+        NameCell{"UtilityDefaultCoefficientOfAChosenRow", "design", "Enum.512", false, "", "set RowPos.106 0\n"},
+        // The utility after a splitter's mixer: the base takes no heater or cooler there.
+        NameCell{"UtilitySwitchAfterTheMixerOfTheBase", "splitbase", "Switch.290", true, "--open design", kSplitter},
+        NameCell{"UtilitySwitchAfterTheMixer", "split", "Switch.290", false, "--open design", kSplitter}),
     [](const ::testing::TestParamInfo<NameCell>& info) { return std::string(info.param.name); });
 
 // A column is listed editable exactly while one of its rows takes a write: a column a retrofit's
-// locked base holds in every row is listed read-only, on the scenario's and the site's tables.
+// locked base holds in every row is listed read-only, on the scenario's and the site's tables, and
+// in an exchanger's view.
 struct ListedColumn {
     const char* name;
     const char* opened;  // a case of caseOf
     const char* column;
     bool editable;
+    const char* opening = "";  // the steps from the design viewer to the view listed ("" the case's first view)
 };
 void PrintTo(const ListedColumn& c, std::ostream* out) { *out << c.name; }
 
@@ -890,6 +909,15 @@ class HostViewListedColumn : public ::testing::TestWithParam<ListedColumn> {};
 
 TEST_P(HostViewListedColumn, IsEditableWhileARowTakesAWrite) {
     const ListedColumn& c = GetParam();
+    if (*c.opening) {
+        const HostRun run = RunViewScript(caseOf(c.opened), std::string(c.opening) + "form .\n", " --open design");
+        ASSERT_EQ(0, run.exitCode) << run.out.substr(0, 2000);
+        const std::size_t at = run.out.find(std::string("{\"address\":\"") + c.column + "\"");
+        ASSERT_NE(std::string::npos, at) << run.out.substr(0, 2000);
+        const std::string row = run.out.substr(at, run.out.find('}', at) - at);
+        EXPECT_TRUE(has(row, c.editable ? "\"editable\":true" : "\"editable\":false")) << row;
+        return;
+    }
     const HostRun run = RunHost("view " + caseOf(c.opened) + " --form");
     ASSERT_EQ(0, run.exitCode) << run.out.substr(0, 2000);
     const std::size_t at = run.out.find(std::string(" ") + c.column + " value ");
@@ -904,7 +932,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ListedColumn{"SameColumnOfANetworkNoBase", "design", "Fouling.412", true},
                       ListedColumn{"FreeColumnOfTheBase", "retrofit", "MassFlow.105", true},
                       ListedColumn{"SiteColumnOfTheBase", "siteretrofit", "Temperature.440", false},
-                      ListedColumn{"SiteColumn", "site", "Temperature.440", true}),
+                      ListedColumn{"SiteColumn", "site", "Temperature.440", true},
+                      // An exchanger's shells in series and in parallel: the parallel ones take a
+                      // write, on the base neither.
+                      ListedColumn{"ShellsOfAnExchanger", "design", "ExtraData.701", true, kExchanger},
+                      ListedColumn{"ShellsOfAnExchangerOfTheBase", "retrofit", "ExtraData.701", false, kExchanger}),
     [](const ::testing::TestParamInfo<ListedColumn>& info) { return std::string(info.param.name); });
 
 }  // namespace

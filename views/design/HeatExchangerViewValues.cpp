@@ -527,7 +527,8 @@ int HeatExchangerView::Dimensions(const VarDescription& var, DimInfo& dims) {
     const int t = var.Type(), n = var.Number();
     const bool listType = t == 1519 || t == 6 || t == 1 || t == 104;
     const bool mine = (t == 6 && (n == 250 || n == 210 || n == 211)) || (t == 1 && (n == 200 || n == 201)) ||
-                      (listType && n >= 570 && n <= 573) || (listType && n >= 763 && n <= 766);
+                      (listType && n >= 570 && n <= 573) || (listType && n >= 763 && n <= 766) ||
+                      (t == 1519 && n == 701);
     if (!mine) return Viewable::Dimensions(var, dims);
     if (!pModel) return 0;
     if (t == 6 && n == 250) {

@@ -221,12 +221,7 @@ double SplitterView::Value(const VarDescription& var) {
             return kEmpty;
         return branch && branch->getVariableAsDouble(NV::SplitFraction, v) ? v : kEmpty;
     }
-    if ((t == 104 || t == 100) && n == 250) {
-        if (!ready) return 0.0;
-        const bool allowed = pDesign->IsPortFreeOfUtility(mixer, 2) ? pDesign->CanAddUtilityAfterMixer(mixer)
-                                                                    : pDesign->CanRemoveUtilityAfterMixer(mixer);
-        return allowed ? 1.0 : 0.0;
-    }
+    if ((t == 104 || t == 100) && n == 250) return UtilitySwitchTakesAWrite() ? 1.0 : 0.0;
     if (t == 104) {
         switch (n) {
             case 251: return 0.0;
@@ -300,10 +295,11 @@ int SplitterView::Specify(const VarDescription& var, double value) {
         CNode* mixer = GetMixerNode();
         if (!pSplitter || !pDesign || !mixer) return 0;
         // Asked first, as the form's flag (250) asks: a utility the network may not take, or one
-        // whose removal would leave it over-specified, is refused.
+        // whose removal would leave it over-specified, is refused, and the user told which.
         const bool remove = !erase && value == 1.0;
         const bool allowed = remove ? pDesign->CanRemoveUtilityAfterMixer(mixer) : pDesign->CanAddUtilityAfterMixer(mixer);
         const bool done = allowed && (remove ? pDesign->RemoveUtilityAtPort(mixer, 2) : pDesign->AddUtilityAtPort(mixer, 2));
+        if (!done) ErrorMsg(remove ? "UtilityCannotBeRemovedAtPort" : "UtilityCannotBeAddedAtPort");
         return done ? 1 : 0;
     }
     if (t == 1 && n >= 250 && n <= 252) {
@@ -318,6 +314,14 @@ int SplitterView::Specify(const VarDescription& var, double value) {
         return 1;
     }
     return Viewable::Specify(var, value);
+}
+
+// Whether the utility after the mixer may be added (the port free of one) or taken away now.
+bool SplitterView::UtilitySwitchTakesAWrite() const {
+    CNode* mixer = GetMixerNode();
+    if (!pSplitter || !pDesign || !mixer) return false;
+    return pDesign->IsPortFreeOfUtility(mixer, 2) ? pDesign->CanAddUtilityAfterMixer(mixer)
+                                                  : pDesign->CanRemoveUtilityAfterMixer(mixer);
 }
 
 // False where the form's own state stands (an open share).
@@ -355,6 +359,13 @@ void SplitterView::VariableStatus(const VarDescription& var, ModifyState& state,
     }
     if (t == 11 && n == 200) {
         FractionState(i, state);
+        return;
+    }
+    // The utility switch after the mixer reads editable only while it may flip, as its flag (250)
+    // tells: not on a retrofit's base, nor where the network may not take the change.
+    if (t == 104 && n == 290) {
+        Viewable::VariableStatus(var, state, detail);
+        if (!UtilitySwitchTakesAWrite()) state = ReadOnlyState;
         return;
     }
     if (t == 1 && n >= 250 && n <= 252) {

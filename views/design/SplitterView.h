@@ -70,6 +70,7 @@ private:
     ModifyState TemperatureState(int number) const;
     // The state of a branch's share cell, where the share's status sets it.
     bool FractionState(int index, ModifyState& state) const;
+    bool UtilitySwitchTakesAWrite() const;
 
     IHENDesign* pDesign = nullptr;
     CNode* pSplitter = nullptr;

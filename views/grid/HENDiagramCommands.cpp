@@ -7,6 +7,7 @@
 #include "lumeth/Messages.h"
 #include "lumeth/ObjectTypeInfo.h"
 #include "lumeth/Session.h"
+#include "pellin/FlowSheet.h"
 #include "views/design/HIDesignViewerDesign.h"
 #include "views/grid/HENDFlowsheet.h"
 
@@ -24,12 +25,35 @@ constexpr const char* kReason = "manually";
 struct TextCommandWord {
     const char* word;
     int argc;
+    // What each argument names: 'u' a unit (exchanger, splitter), 's' a segment of a stream,
+    // 'a' any item of the grid.
+    const char* roles;
 };
 // Searched in order; the first equal word is the command.
 constexpr TextCommandWord kTextCommands[] = {
-    {"RemoveBranch", 1}, {"viewicnode", 1}, {"addhx", 2}, {"movehx", 3}, {"addsplit", 2},
-    {"deletesplit", 1},  {"addbranch", 1},  {"deletehx", 1}, {"addhxtemp", 2},
+    {"RemoveBranch", 1, "s"}, {"viewicnode", 1, "a"},  {"addhx", 2, "ss"},    {"movehx", 3, "uss"}, {"addsplit", 2, "ss"},
+    {"deletesplit", 1, "u"},  {"addbranch", 1, "u"},   {"deletehx", 1, "u"}, {"addhxtemp", 2, "ss"},
 };
+
+// The node a command's argument names. The grid's own items send node names; a user types the
+// names the grid and the design show, and a unit shows its own name, which is not its node's
+// after a rename or when the grid added it. So a name is the node's that bears it and the
+// unit's that shows it; where these are two nodes (a unit renamed to a name the network later
+// gave a segment), the argument's role chooses, and an item named alike by both reaches itself.
+// Linear in the nodes: one look-up per argument of a command a user gave.
+CNode* namedNode(const IHENDesign& d, const Text& name, char role) {
+    CNode* bearer = d.GetNodeByName(CPString(name.c_str()));
+    if (role == 's' && bearer) return bearer;
+    if (role == 'a' && bearer && (isSegment(bearer) || unitNameOf(bearer) == name)) return bearer;
+    if (const FlowSheet* sheet = d.GetFlowSheet())
+        for (CNode* node : sheet->getAllNodes()) {
+            CPString shown;
+            if (!isSegment(node) && node->getVariableAsString("UnitOperationName", shown) && !shown.empty() &&
+                Text(shown) == name)
+                return node;
+        }
+    return bearer;
+}
 
 // Why the design took no edit the grid asked of it: the lock that holds the network, or the
 // edit's own reason.
@@ -40,7 +64,8 @@ const char* editRefusal(const IHENDesign& d, const Text& word) {
     return "GridEditRefused";
 }
 
-Text unitName(const CNode* node) { return node ? Text(node->getName()) : Text(); }
+// The name the grid shows the node by: a unit's own name, a segment's or a stream end's node name.
+Text unitName(const CNode* node) { return node && !isSegment(node) ? unitNameOf(node) : node ? Text(node->getName()) : Text(); }
 
 Text number(double v) {
     char text[64];
@@ -69,7 +94,7 @@ int HENDiagram::TextCommand(const Text& line) {
         Text name;
         const Text line = rest;  // Token writes its rest before it has read the line
         if (!line.Token(name, rest) || name.empty() || !m_design) return 0;
-        nodes[k] = m_design->GetNodeByName(CPString(name.c_str()));
+        nodes[k] = namedNode(*m_design, name, command->roles[k]);
         if (!nodes[k]) {
             ErrorMsg("GridUnitUnknown", name);
             return 0;

@@ -415,9 +415,21 @@ int HIDesignViewerScenario::openDesignView(const Text&) {
     if (!currentDesign) {
         const Viewable* owner = OwnerViewable("ViewableObject");
         const Text name = (owner ? owner->GetName() : Text()) + "_Design";
-        // The scenario's notice of the new design makes its viewer, the selected one.
-        if (!myScenario || refuseExtractionsDesignName(name) || myScenario->AddDesign(name) == 0 || !currentDesign)
-            return noDesignSelected();
+        HIDesignViewerDesign* bearer = nullptr;
+        for (int i = 0; i < designObjs.Count() && !bearer; ++i)
+            if (designObjs[i] && designObjs[i]->GetName() == name) bearer = designObjs[i];
+        if (bearer) {
+            // The design of the name this command gives is the one it made before (a case
+            // reopened selects none): it is opened and selected, not made again.
+            currentDesign = bearer;
+            selectInCase(bearer);
+        } else {
+            if (!myScenario) return noDesignSelected();
+            if (refuseExtractionsDesignName(name)) return 0;
+            // The scenario's notice of the new design makes its viewer, the selected one.
+            if (myScenario->AddDesign(name) == 0) return ErrorMsg("ThisDesignNameAlreadyExists", name), 0;
+            if (!currentDesign) return noDesignSelected();
+        }
     }
     currentDesign->View();
     return 1;
