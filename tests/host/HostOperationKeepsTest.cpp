@@ -903,11 +903,26 @@ TEST_F(HostOperationKeeps, WhatIfCommandsWithNothingToActOnAreRefused) {
          "cmd Reconcile"},
         {"cmd LockOperation\ncmd OpenTrendAnalysisView\nopen @last\n", "NothingToChangeIntervals",
          "cmd ChangeIntervalNumber"},
-        // A flow change at the reference point itself, or past the last point.
-        {"cmd LockOperation\ncmd OpenTrendAnalysisView\nopen @last\nset Switch.361.0 1\ncmd SetSelectedList\n"
-         "cmd ExecuteTrendAnalysis\nopen TrendNodeViewObject.300\ncmd AddStudyToTrendAnalysis\n"
-         "open StudyNodeView.300.1\nset Enum.500 2\nset Enum.401 0\nset Enum.393 0\nset MassFlow.395 2\n",
-         "FlowChangePointOutsideStudy", "cmd AddEventToStudy"},
+        // A flow change at the reference point itself, or past the last point: refused as typed,
+        // at the study's node as at the flow change's own node.
+        {std::string(kTrendNode) + "cmd AddStudyToTrendAnalysis\nopen StudyNodeView.300.1\nset Enum.500 2\n",
+         "FlowChangePointOutsideStudy", "set Enum.393 0"},
+        {std::string(kTrendNode) + "cmd AddStudyToTrendAnalysis\nopen StudyNodeView.300.1\nset Enum.500 2\n",
+         "FlowChangePointOutsideStudy", "set Enum.393 13"},
+        {std::string(kTrendNode) + kStudyOneH1At3 + "open Viewable.300.0\n", "FlowChangePointOutsideStudy",
+         "set Enum.393 0"},
+        // H1's supply typed to 60.4 C after the study was made: its flow change to 0.0005 kg/s
+        // (0.0008 kW, a load no case holds) is judged at the supply the study now runs at, as the
+        // flow is typed and as the change is added.
+        {std::string(kTrendNode) + "open MyOwnerObject\nopen MyOwnerObject\nopen MyOwnerObject\nset Temperature.402.0 60.4\n"
+             "open HIDesignViewerDesign.200.0\ncmd OpenTrendAnalysisView\nopen @last\nopen TrendNodeViewObject.300\n"
+             "open StudyNodeView.300.0\nset Enum.500 2\nset Enum.401 0\n",
+         "FlowRateUpdateError", "set MassFlow.395 0.0005"},
+        {std::string(kTrendNode) + "open StudyNodeView.300.0\nset Enum.500 2\nset Enum.401 0\nset Enum.393 12\n"
+             "set MassFlow.395 0.0005\nopen MyOwnerObject\nopen MyOwnerObject\nopen MyOwnerObject\nopen MyOwnerObject\n"
+             "set Temperature.402.0 60.4\nopen HIDesignViewerDesign.200.0\ncmd OpenTrendAnalysisView\nopen @last\n"
+             "open TrendNodeViewObject.300\nopen StudyNodeView.300.0\n",
+         "FlowRateUpdateError", "cmd AddEventToStudy"},
         // A stream runs at one flow at a point: a second change of H1 at point 3, added or moved
         // there from point 5, is refused as a schedule refuses a second.
         {std::string(kTrendNode) + kStudyOneH1At3, "StreamsHaveFlowChange", "cmd AddEventToStudy"},
