@@ -189,8 +189,7 @@ void CPIHENDesign::ProcessChange(int code, const CPString& text, void* data) {
         if (m_operationLocked && m_operatingSolution && (code == kCodeStreamTransport || code == CodeFlowsheetChanged)) {
             const HENState before(DefaultState());
             if (code == CodeFlowsheetChanged) TakeTypedUnitValues();
-            MarkOperatingResultsStale(&before);
-            ResetDefaultState();
+            ReturnToChangedPlant(before);
             return;
         }
         if (m_operationLocked) {
@@ -204,12 +203,8 @@ void CPIHENDesign::ProcessChange(int code, const CPString& text, void* data) {
             // schedules, the studies and the reset start from it.
             if (code == CodeFlowsheetChanged && !m_operatingSolution) TakeOperatingState();
             // So is a film coefficient: the heaters' and coolers' coefficients and areas follow
-            // it, which no input of the default state shows, so the results are marked stale here.
-            if (code == kCodeStreamTransport && !m_operatingSolution) {
-                const HENState before(DefaultState());
-                TakeOperatingState(true);
-                MarkOperatingResultsStale(&before);
-            }
+            // it, which the default point's figures show.
+            if (code == kCodeStreamTransport && !m_operatingSolution) TakeOperatingState();
         } else {
             Recalculate(code);
         }
@@ -234,12 +229,8 @@ void CPIHENDesign::ProcessChange(int code, const CPString& text, void* data) {
         // solution, once the units are back at the default point), and results costed at the
         // old price are stale.
         if (m_operationLocked) {
-            if (m_operatingSolution) {
-                MarkOperatingResultsStale();
-                ResetDefaultState();
-            } else {
-                TakeOperatingState();
-            }
+            if (m_operatingSolution) ReturnToChangedPlant(HENState(DefaultState()));
+            else TakeOperatingState();
         }
         RefreshRetrofitFigures();
         SendAMessage(CodeUpToDate, CPString(), this);

@@ -708,11 +708,17 @@ public:
     // The operating state is taken from the network the locked operation solved, with whether
     // that solution converged.
     // `samePlant`: the default state written back and solved again (a reset), which changes no
-    // result; otherwise a change of the state's inputs marks every what-if result stale.
-    void TakeOperatingState(bool samePlant = false);
-    // Every schedule's and study's results are not solved; with the default state as it was
-    // before the change (`before`), their events follow the plant's new values.
+    // result; otherwise the results stand on the state as it was before (`since`, or as it was
+    // when called) and are marked stale if the plant changed from it.
+    void TakeOperatingState(bool samePlant = false, const HENState* since = nullptr);
+    // Every schedule's and study's results are not solved, unless the default state now holds
+    // the same plant as `before` (its inputs and the default point solved from them); with
+    // `before`, their events follow the plant's new values. Called once the default state has
+    // taken the change.
     void MarkOperatingResultsStale(const HENState* before = nullptr);
+    // Over a what-if's solution: the units go back to the default point, which takes what was
+    // typed, solved again; the results standing on `before` are stale if the plant changed.
+    void ReturnToChangedPlant(const HENState& before);
     void LeaveOperatingSolution();
     void TakeTypedStreamValues(IHeatIntegrationStream& stream);
     void TakeTypedUnitValues();
@@ -780,6 +786,7 @@ public:
     int GetNumberOfStudies() const override { return static_cast<int>(m_studies.size()); }
     IHENTrend* GetStudy(int index) const override;
     IHENTrend* GetDefaultStudy() const override;
+    void ShareStudyTimeAxis() override;
     bool SelectStudy(const CPString& name) override;
     bool SelectStudyCleaningEvent(const CPString& key) override;
     bool SelectStudySpecialEvent(const CPString& key) override;

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 using namespace chain;
 
@@ -489,10 +490,10 @@ void CPIHENDesign::UpdateOperationForStreamChange(IHeatIntegrationStream* stream
     if (!m_operationLocked || m_busy || !m_active || !stream) return;
     // Typed over a what-if's solution, the value is process data all the same (as if typed before
     // the lock): the default state takes it, and the units go back to the default point with it.
+    std::unique_ptr<HENState> typedOver;
     if (m_operatingSolution) {
-        const HENState typedOver(DefaultState());
+        typedOver = std::make_unique<HENState>(DefaultState());
         TakeTypedStreamValues(*stream);
-        MarkOperatingResultsStale(&typedOver);
         LeaveOperatingSolution();
         m_active = true;
     }
@@ -504,8 +505,9 @@ void CPIHENDesign::UpdateOperationForStreamChange(IHeatIntegrationStream* stream
     ResetCalculatedValues();
     ModifyOperation();
     for (CNode* u : units) restate(u, NodeValue::OverallCleanHTC, ValueStatus::Specified);
-    // The changed stream is the operating point from now on.
-    TakeOperatingState();
+    // The changed stream is the operating point from now on; over a what-if's solution, the
+    // results stood on the state as it was before the typed values were taken.
+    TakeOperatingState(false, typedOver.get());
 }
 
 // The stream holds what the executed schedule wrote into it (its own events) and what was typed

@@ -208,15 +208,10 @@ bool CPIHENDesign::Reconcile() {
     }
     // The results worked with the old coefficients are stale, and the events start from the
     // fitted ones.
-    if (!m_operatingSolution) {
-        TakeOperatingState();
-        MarkOperatingResultsStale(&unreconciled);
-    } else {
-        // Over a what-if's solution the fitted coefficients are the plant's all the same: the
-        // units show the default point with the new ones, judged as such.
-        MarkOperatingResultsStale(&unreconciled);
-        ResetDefaultState();
-    }
+    // Over a what-if's solution the fitted coefficients are the plant's all the same: the units
+    // show the default point with the new ones, judged as such.
+    if (!m_operatingSolution) TakeOperatingState(false, &unreconciled);
+    else ReturnToChangedPlant(unreconciled);
     return false;
 }
 

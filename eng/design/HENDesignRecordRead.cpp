@@ -314,6 +314,9 @@ bool CPIHENDesign::ReadStudies(ILurmetBinaryFile& file) {
             m_currentStudy = study.get();
             break;
         }
+    // A case written before the default study's axis became every study's may hold studies on
+    // axes of their own: they are brought onto it as read, as the next edit of a time would.
+    ShareStudyTimeAxis();
     // A current study the case does not hold is damage: the views would name a study there is not.
     return !hasCurrent || m_currentStudy ||
            NoteCaseDamage(designLabel(m_name) + ": the current study \"" + std::string(current.c_str()) +

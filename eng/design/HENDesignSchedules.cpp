@@ -31,13 +31,19 @@ bool reservedName(const CPString& name, const char* own) {
     return name.empty() || strcasecmp(name.c_str(), own) == 0 || IsNewRowMarker(name.c_str());
 }
 
-// Two default states start the what-ifs alike when their inputs agree to solver precision (a
-// network solved again from the same inputs lands within it).
-bool sameOperatingInputs(const std::vector<double>& a, const std::vector<double>& b) {
+bool sameNumbers(const std::vector<double>& a, const std::vector<double>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (std::fabs(a[i] - b[i]) > 1e-7 * (1.0 + std::fabs(a[i]))) return false;
     return true;
+}
+
+// Two default states hold the same plant under the what-ifs when their inputs and the default
+// point solved from them agree to solver precision (a network solved again from the same inputs
+// lands within it). The point's figures show what no input of the state holds: a specific heat,
+// a film coefficient (the heaters' and coolers' areas), a largest duty that binds.
+bool samePlantUnder(const HENState& a, const HENState& b) {
+    return sameNumbers(a.OperatingInputs(), b.OperatingInputs()) && sameNumbers(a.Figures(), b.Figures());
 }
 
 // A schedule or study that goes tells its views, and a view that goes may make another selection
@@ -73,9 +79,9 @@ int CPIHENDesign::OperatingStatusInForce() const {
     return m_executedSchedule.empty() ? GetOperatingStateStatus() : GetScheduleSolutionStatus(m_executedSchedule);
 }
 
-void CPIHENDesign::TakeOperatingState(bool samePlant) {
+void CPIHENDesign::TakeOperatingState(bool samePlant, const HENState* since) {
     HENState& state = DefaultState();
-    const HENState before(state);
+    const HENState before(since ? *since : state);
     state.SetFromDesign(*this);
     // Only a calculation that ended without a status text solved the network; one that failed or
     // left values open did not converge.
@@ -85,15 +91,22 @@ void CPIHENDesign::TakeOperatingState(bool samePlant) {
     // Every change of the plant under the what-ifs (a stream's process data, a size, a
     // coefficient, a price) reaches the default state here: the results worked from the old one
     // are no longer the plant's. A reset solves the same plant again: its state is no change.
-    if (!samePlant && !sameOperatingInputs(before.OperatingInputs(), state.OperatingInputs()))
-        MarkOperatingResultsStale(&before);
+    if (!samePlant) MarkOperatingResultsStale(&before);
+}
+
+void CPIHENDesign::ReturnToChangedPlant(const HENState& before) {
+    ResetDefaultState();
+    TakeOperatingState(false, &before);
 }
 
 // The one staleness mark of the what-if results: every schedule's and every study's results are
 // not solved until they are run again on the plant as it now is, and their events start from it
 // (a study's reference point fouls from the reconciled coefficient, not the one it was made at).
+// A change that leaves the plant as it was (a value typed again, a switch set to what it is)
+// leaves them standing, whichever route it came by.
 void CPIHENDesign::MarkOperatingResultsStale(const HENState* before) {
     const HENState& now = DefaultState();
+    if (before && samePlantUnder(*before, now)) return;
     for (const auto& s : m_schedules) {
         s->FollowPlant(before, now);
         s->InvalidateResults();
@@ -454,6 +467,19 @@ IHENTrend* CPIHENDesign::GetStudy(int index) const {
 }
 
 IHENTrend* CPIHENDesign::GetDefaultStudy() const { return m_defaultStudy.get(); }
+
+// The studies are compared over the default study's time axis (the summary's columns, each study
+// node's cumulative profit index beside the default study's): a study on another axis would put a
+// figure integrated over months beside one over years.
+void CPIHENDesign::ShareStudyTimeAxis() {
+    if (!m_defaultStudy) return;
+    const int n = m_defaultStudy->GetNumberOfIntervals();
+    for (const auto& study : m_studies) {
+        if (study->GetNumberOfIntervals() != n) continue;
+        study->SetTimeUnit(CPString(m_defaultStudy->GetTimeUnit()));
+        for (int i = 0; i <= n; ++i) study->SetTimeAtPoint(i, m_defaultStudy->GetTimeAtPoint(i));
+    }
+}
 
 bool CPIHENDesign::SelectStudy(const CPString& name) {
     for (const auto& s : m_studies)

@@ -178,6 +178,10 @@ public:
     // temperature, mass flow and price; each utility's cost and the total. Two states whose lists
     // agree give every schedule and study the same results.
     std::vector<double> OperatingInputs() const;
+    // The default point solved from them, in record order: every value each exchanger record
+    // holds (duty, port temperatures, coefficients, area and shells, heaters' and coolers'
+    // included), each process stream's outlet and each utility's load.
+    std::vector<double> Figures() const;
     // The records of the exchanger or splitter (or of the stream) renamed take its new name:
     // their key everywhere, and what ReattachUnits finds the unit or stream by.
     void RenameUnit(const CPString& oldName, const CPString& newName);

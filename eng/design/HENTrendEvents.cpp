@@ -4,6 +4,7 @@
 #include "eng/design/HENTrend.h"
 
 #include "eng/design/HENEvent.h"
+#include "eng/design/IHENDesign.h"
 #include "lumeth/MessageKey.h"
 #include "lumeth/Session.h"
 
@@ -249,30 +250,27 @@ void HENTrend::DeleteSelectedCleaning() {
 
 // ---------------------------------------------------------------- flow changes
 
-namespace {
-// The stream's flow record in the reference point's schedule: what a flow change of it starts from.
-const StreamStateStruct* FlowRecordOf(const HENOperatingSchedule* first, const CPString& stream) {
-    return first ? dynamic_cast<const StreamStateStruct*>(
-                       first->FindCandidateTarget("StreamFlowrateChangeEvent", stream.c_str()))
-                 : nullptr;
-}
-}  // namespace
-
 const char* HENTrend::GetFlowChangeRefusal(const CPString& stream, double value) const {
-    if (const char* refused = HENEventValueRefusal("MassFlow", value)) return refused;
-    const StreamStateStruct* record = FlowRecordOf(GetTimePointSchedule(0), stream);
-    return record ? record->ValueRefusal("MassFlow", value) : nullptr;
+    // The design's own check of a stream's new flow, as for a schedule's event: a study's points
+    // start from the same default state, and no other event of a point sets the stream's values.
+    if (m_design) return m_design->GetTargetValueRefusalBeside("MassFlow", stream.c_str(), value, {});
+    return HENEventValueRefusal("MassFlow", value);
+}
+
+const char* HENTrend::GetFlowChangePointRefusal(int point) const {
+    // After the reference point (the network as locked) and no later than the study's last point.
+    return point < 1 || point > m_intervals ? MessageKey("FlowChangePointOutsideStudy") : nullptr;
 }
 
 const char* HENTrend::AddSpecialEvent(const CPString& stream, const CPString& variable, int point, double value) {
     if (const char* refused = HENEventValueRefusal("MassFlow", value)) return refused;
-    // As a move has it: from a point after the reference point to the study's last.
-    if (point < 1 || point > m_intervals) return MessageKey("FlowChangePointOutsideStudy");
+    if (const char* refused = GetFlowChangePointRefusal(point)) return refused;
     // The points' schedules take a flow event on a stream a unit of the network stands on only
     // (as every schedule does): a flow change on another would be no change at any point.
-    const StreamStateStruct* record = FlowRecordOf(GetTimePointSchedule(0), stream);
-    if (!record || !record->served) return MessageKey("EventAddFailed");
-    if (const char* refused = record->ValueRefusal("MassFlow", value)) return refused;
+    if (const char* refused = m_design ? m_design->GetEventTargetRefusal(kFlowChange, stream.c_str())
+                                       : MessageKey("EventAddFailed"))
+        return refused;
+    if (const char* refused = GetFlowChangeRefusal(stream, value)) return refused;
     // A stream runs at one flow at a point: a second change of it there would share the first's
     // name and leave the point's schedule to whichever was written last.
     if (HasFlowChangeAt(stream, point, nullptr)) return MessageKey("StreamsHaveFlowChange");
@@ -303,7 +301,7 @@ void HENTrend::ChangeFlow(HENTrendSpecialEvent& event, double value) {
 void HENTrend::MoveFlowChange(HENTrendSpecialEvent& event, int point) {
     HENTrendSpecialEvent* selected = &event;
     // A flow change starts after the reference point and within the study.
-    if (point < 1 || point > m_intervals || point == selected->GetTimePoint()) return;
+    if (GetFlowChangePointRefusal(point) || point == selected->GetTimePoint()) return;
     // Nor onto a point where the stream already changes flow.
     if (HasFlowChangeAt(selected->GetStreamName(), point, selected)) return;
     const std::vector<HENTrendSpecialEvent*> list = FlowChangesOf(selected->GetStreamName());

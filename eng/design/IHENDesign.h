@@ -503,6 +503,9 @@ public:
     virtual int GetNumberOfStudies() const { return 0; }
     virtual IHENTrend* GetStudy(int /*index*/) const { return nullptr; }
     virtual IHENTrend* GetDefaultStudy() const { return nullptr; }
+    // Every study on the default study's time axis (its unit and point times), each cumulative
+    // figure integrated anew over it; a study of another number of points keeps its own.
+    virtual void ShareStudyTimeAxis() {}
     virtual bool SelectStudy(const CPString& /*name*/) { return false; }
     virtual bool SelectStudyCleaningEvent(const CPString& /*key*/) { return false; }
     virtual bool SelectStudySpecialEvent(const CPString& /*key*/) { return false; }

@@ -95,6 +95,9 @@ public:
     // event's flow on it is refused: at or below 0, or leaving a segment no case holds); null
     // when the stream can run at it.
     virtual const char* GetFlowChangeRefusal(const CPString& stream, double value) const = 0;
+    // "FlowChangePointOutsideStudy" for a point a flow change cannot start at (the reference
+    // point, or past the study's last); null for one it can.
+    virtual const char* GetFlowChangePointRefusal(int point) const = 0;
     virtual bool SelectSpecialEvent(const CPString& name) = 0;
     virtual int GetNumberOfSpecialEvents() const = 0;
     virtual IHENTrendSpecialEvent* GetSpecialEvent(int index) const = 0;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <regex>
 #include <string>
@@ -461,6 +462,45 @@ TEST_F(HostOperationKeeps, AScheduleFollowsThePlantUnderIt) {
     }
 }
 
+// A value typed to what it already is changes no plant: over C1's 0.55 kg/s schedule, run after the
+// default study, the schedule's summary row and the study's t0 (H1 leaving E100 at 90 C) stand,
+// whichever route the value came by (a switch of the design viewer, a unit's largest duty typed
+// before the runs, the stream table's supply, specific heat, film coefficient and price, an
+// observed coefficient).
+TEST_F(HostOperationKeeps, AValueTypedAgainLeavesTheResultsStanding) {
+    const double c1 = counterCurrentDuty(150.0 / (25.0 / std::log(55.0 / 30.0)), 1.5, 2.2, 150.0, 20.0);
+    const std::string e100 = "set Index.414 1\nset Index.415 0\nopen HeatExchangerViewObject.400\nset HeatFlow.201 500\n"
+                             "open MyOwnerObject\n";
+    const std::string table = "open MyOwnerObject\nset ";
+    const std::string back = "\nopen HIDesignViewerDesign.200.0\n";
+    const struct Row {
+        std::string before;  // the runs
+        std::string change;
+    } rows[] = {
+        {"", "set Switch.601.0 0\n"},
+        {e100, e100},
+        {"", table + "Temperature.402.0 170" + back},
+        {"", table + "SpecificHeat.200.0 2" + back},
+        {"", table + "HeatTransferCoeff.413.1 0.2" + back},
+        {"", table + "PricePerMass.105.2 0" + back},
+        {"", "set HeatTransferCoeff.502.0 0.1\n"},
+    };
+    for (const Row& row : rows) {
+        const std::string steps = "cmd LockOperation\n" + row.before +
+                                  "cmd OpenTrendAnalysisView\nopen @last\nset Switch.361.0 1\ncmd SetSelectedList\n"
+                                  "cmd ExecuteTrendAnalysis\nopen MyOwnerObject\ncmd AddScheduleToDesign\n"
+                                  "set ExtraData.587 6\nsettext HXSelection.389 C1\ncmd AddEventToSchedule\n"
+                                  "set ExtraData.358 0.55\ncmd ExecuteSchedule\n" + row.change;
+        const HostRun run = View(steps + "open ScheduleTypeView.301(Event Summary)\nget HeatFlow.300.1.[]\n"
+                                 "open MyOwnerObject\ncmd OpenTrendAnalysisView\nopen @last\nopen TrendNodeViewObject.300\n"
+                                 "open StudyNodeView.300.0\nset Enum.380 1\nset Enum.381 0\nget Temperature.450.0.0\n");
+        ASSERT_EQ(0, run.exitCode) << row.change << run.out;
+        const int get = stepAfter(steps) + 1;
+        expectNear({240, c1, 253 - c1, 90, 180 - c1}, ScriptValues(run.out, get), 0.01, run.out);
+        expectNear({90}, ScriptValues(run.out, get + 8), 0.01, run.out);
+    }
+}
+
 // Every run keeps the balances, and saves: a schedule of one event each, its duties and
 // temperatures checked against the streams' heat-capacity flow rates (H1, H2, C1, C2 after the
 // event) and one cooling-water flow over the coolers' range, and every area of the saved case
@@ -825,6 +865,48 @@ TEST_F(HostOperationKeeps, AHeatersOrCoolersSizeReadFromACaseIsNotRun) {
     expectNear({240, 150, 80, 90, 30}, ScriptValues(run.out, 3), 0.01, run.out);
 }
 
+// A case written before the default study's time axis became every study's: Study-1, run beside
+// the default study over twelve months, saved with its point times (and so its cumulative profit
+// index) twelve times as long. Read, it is on the default study's axis at once: the same point
+// times, the same cumulative index as the default study's (both run on the locked point alone).
+TEST_F(HostOperationKeeps, StudiesReadFromACaseShareTheDefaultStudysTimeAxis) {
+    ScratchFile made("operation-keeps", "own-axis.case", "", false);
+    const HostRun save = operated->View(std::string(kStudyOne) + "cmd ExecTrend\n", " --save " + made.path);
+    ASSERT_EQ(0, save.exitCode) << save.out;
+    const std::string bytes = FileContents(made.path);
+    ASSERT_GT(bytes.size(), 4u);
+    std::string body = bytes.substr(0, bytes.size() - 4);
+    // Study-1's own numbers, after its name: its thirteen point times (a month apart, in seconds),
+    // its status and its cumulative profit index.
+    const auto number = [](double v) { return "d" + CaseLe64(v); };
+    const std::size_t name = body.rfind("s" + CaseLe32(7) + "Study-1");
+    ASSERT_NE(std::string::npos, name);
+    const std::size_t first = body.find(number(0.0) + number(2628000.0), name);
+    ASSERT_NE(std::string::npos, first);
+    std::vector<std::size_t> own;
+    for (std::size_t i = 0; i < 13; ++i) own.push_back(first + 9 * i);
+    own.push_back(first + 13 * 9 + 2);
+    ASSERT_EQ('d', body.at(own.back()));
+    for (std::size_t at : own) {
+        double v = 0.0;
+        std::memcpy(&v, body.data() + at + 1, sizeof v);
+        body.replace(at, 9, number(12.0 * v));
+    }
+    ScratchFile older("operation-keeps", "own-axis-read.case", WithCaseChecksum(body));
+    ScratchFile script("operation-keeps", "read.txt",
+                       "cmd OpenTrendAnalysisView\nopen @last\nopen TrendNodeViewObject.300\nget Cost.450.[]\n"
+                       "open StudyNodeView.300.0\nget Time.391.[]\nopen MyOwnerObject\nopen StudyNodeView.300.1\n"
+                       "get Time.391.[]\n");
+    const HostRun run = RunHost("view " + older.path + " --open design --script " + script.path);
+    ASSERT_EQ(0, run.exitCode) << run.out;
+    const std::vector<double> cumulative = ScriptValues(run.out, 4);
+    ASSERT_EQ(2u, cumulative.size()) << run.out;
+    EXPECT_NEAR(cumulative[0], cumulative[1], 1e-6 * std::fabs(cumulative[0])) << run.out;
+    const std::vector<double> times = ScriptValues(run.out, 6);
+    ASSERT_EQ(13u, times.size()) << run.out;
+    expectNear(times, ScriptValues(run.out, 9), 1e-9, run.out);
+}
+
 }  // namespace
 
 // The trend view's tree of the locked example, before any study is made from the default one.
@@ -913,11 +995,26 @@ TEST_F(HostOperationKeeps, WhatIfCommandsWithNothingToActOnAreRefused) {
          "cmd Reconcile"},
         {"cmd LockOperation\ncmd OpenTrendAnalysisView\nopen @last\n", "NothingToChangeIntervals",
          "cmd ChangeIntervalNumber"},
-        // A flow change at the reference point itself, or past the last point.
-        {"cmd LockOperation\ncmd OpenTrendAnalysisView\nopen @last\nset Switch.361.0 1\ncmd SetSelectedList\n"
-         "cmd ExecuteTrendAnalysis\nopen TrendNodeViewObject.300\ncmd AddStudyToTrendAnalysis\n"
-         "open StudyNodeView.300.1\nset Enum.500 2\nset Enum.401 0\nset Enum.393 0\nset MassFlow.395 2\n",
-         "FlowChangePointOutsideStudy", "cmd AddEventToStudy"},
+        // A flow change at the reference point itself, or past the last point: refused as typed,
+        // at the study's node as at the flow change's own node.
+        {std::string(kTrendNode) + "cmd AddStudyToTrendAnalysis\nopen StudyNodeView.300.1\nset Enum.500 2\n",
+         "FlowChangePointOutsideStudy", "set Enum.393 0"},
+        {std::string(kTrendNode) + "cmd AddStudyToTrendAnalysis\nopen StudyNodeView.300.1\nset Enum.500 2\n",
+         "FlowChangePointOutsideStudy", "set Enum.393 13"},
+        {std::string(kTrendNode) + kStudyOneH1At3 + "open Viewable.300.0\n", "FlowChangePointOutsideStudy",
+         "set Enum.393 0"},
+        // H1's supply typed to 60.4 C after the study was made: its flow change to 0.0005 kg/s
+        // (0.0008 kW, a load no case holds) is judged at the supply the study now runs at, as the
+        // flow is typed and as the change is added.
+        {std::string(kTrendNode) + "open MyOwnerObject\nopen MyOwnerObject\nopen MyOwnerObject\nset Temperature.402.0 60.4\n"
+             "open HIDesignViewerDesign.200.0\ncmd OpenTrendAnalysisView\nopen @last\nopen TrendNodeViewObject.300\n"
+             "open StudyNodeView.300.0\nset Enum.500 2\nset Enum.401 0\n",
+         "FlowRateUpdateError", "set MassFlow.395 0.0005"},
+        {std::string(kTrendNode) + "open StudyNodeView.300.0\nset Enum.500 2\nset Enum.401 0\nset Enum.393 12\n"
+             "set MassFlow.395 0.0005\nopen MyOwnerObject\nopen MyOwnerObject\nopen MyOwnerObject\nopen MyOwnerObject\n"
+             "set Temperature.402.0 60.4\nopen HIDesignViewerDesign.200.0\ncmd OpenTrendAnalysisView\nopen @last\n"
+             "open TrendNodeViewObject.300\nopen StudyNodeView.300.0\n",
+         "FlowRateUpdateError", "cmd AddEventToStudy"},
         // A stream runs at one flow at a point: a second change of H1 at point 3, added or moved
         // there from point 5, is refused as a schedule refuses a second.
         {std::string(kTrendNode) + kStudyOneH1At3, "StreamsHaveFlowChange", "cmd AddEventToStudy"},

@@ -270,13 +270,16 @@ int SpecialEventNodeView::SetPoint(const VarDescription&, double value) {
     // The study moves the flow change, or refuses a point before its first or past its last, or
     // one where the stream already changes flow: the answer says which, and the node keeps the
     // point the flow change has.
-    if (point >= 1) pEvent->SetTimePoint(point);
+    const StudyNodeView* study = Parent();
+    const IHENTrend* trend = study ? study->GetStudy() : nullptr;
+    if (!trend || trend->GetFlowChangePointRefusal(point)) {
+        if (study) study->RefuseFlowChangePoint();
+        return 0;
+    }
+    pEvent->SetTimePoint(point);
     nTimePoint = pEvent->GetTimePoint();
     if (nTimePoint == point) return 1;
-    const StudyNodeView* study = Parent();
-    const int last = study ? study->GetNumberOfIntervalsInStudy() : 0;
-    if (point >= 1 && point <= last) ErrorMsg("StreamsHaveFlowChange", Text(pEvent->GetStreamName()));
-    else ErrorMsg("FlowChangePointOutsideStudy", Text(std::to_string(last)));
+    ErrorMsg("StreamsHaveFlowChange", Text(pEvent->GetStreamName()));
     return 0;
 }
 

@@ -319,9 +319,8 @@ int StudyNodeView::AddEventToStudy() {
         return 0;
     }
     if (refused && *refused) {
-        // A point outside the study is told with the points it may take.
         if (std::string(refused) == "FlowChangePointOutsideStudy")
-            ErrorMsg(refused, Text(std::to_string(pStudy->GetNumberOfIntervals())));
+            RefuseFlowChangePoint();
         else if (std::string(refused) == "StreamsHaveFlowChange" && nEventKind == AddFlowChange)
             ErrorMsg(refused, Text(pStudy->GetStreamName(nSelectedStream)));
         else
@@ -329,6 +328,11 @@ int StudyNodeView::AddEventToStudy() {
         return 0;
     }
     return 1;
+}
+
+void StudyNodeView::RefuseFlowChangePoint() const {
+    // Told with the points a flow change may take.
+    ErrorMsg("FlowChangePointOutsideStudy", Text(std::to_string(GetNumberOfIntervalsInStudy())));
 }
 
 // ---- form ----
@@ -421,7 +425,11 @@ int StudyNodeView::SetIntMember(const VarDescription& var, double value) {
             if (v < nRemovalPoint) return 0;
             nPutBackPoint = v;
             return 1;
-        case 393: nFlowChangePoint = v; return 1;
+        case 393:
+            // The point is the study's to judge, as when the flow change is added or moved.
+            if (pStudy->GetFlowChangePointRefusal(v)) return RefuseFlowChangePoint(), 0;
+            nFlowChangePoint = v;
+            return 1;
         case 400: nSelectedExchanger = v; return 1;
         case 401: nSelectedStream = v; return 1;
         case 500:

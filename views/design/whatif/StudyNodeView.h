@@ -33,6 +33,9 @@ public:
     // A node for every cleaning and then every flow change of the study.
     void PopulateEvent();
     int GetNumberOfIntervalsInStudy() const;
+    // "FlowChangePointOutsideStudy", with the study's last point: every route that takes a flow
+    // change's point says it alike.
+    void RefuseFlowChangePoint() const;
     IHENTrend* GetStudy() const { return pStudy; }
     TrendAnalysisNodeView* Parent() const;
     // Study and event nodes pass up to the summary node; other views are ignored.

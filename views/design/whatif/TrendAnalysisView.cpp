@@ -121,22 +121,7 @@ void TrendAnalysisView::MakeSummaryNode() {
 void TrendAnalysisView::SpaceTimes(int from, double start) {
     for (int i = from; pStudy && i <= pStudy->GetNumberOfIntervals(); ++i)
         whatif::SetStudyTimeShown(*pStudy, i, start + (i - from));
-    ShareTimeAxis();
-}
-
-// The studies are compared over the default study's time axis (the summary's columns, each study
-// node's cumulative profit index beside the default study's): a study on another axis would put
-// a figure integrated over months beside one over years. Each follows it at once, its cumulative
-// figure integrated anew over the same points.
-void TrendAnalysisView::ShareTimeAxis() {
-    if (!pStudy || !pDesign) return;
-    const int n = pStudy->GetNumberOfIntervals();
-    for (int s = 0; s < pDesign->GetNumberOfStudies(); ++s) {
-        IHENTrend* study = pDesign->GetStudy(s);
-        if (!study || study == pStudy || study->GetNumberOfIntervals() != n) continue;
-        study->SetTimeUnit(CPString(pStudy->GetTimeUnit()));
-        for (int i = 0; i <= n; ++i) study->SetTimeAtPoint(i, pStudy->GetTimeAtPoint(i));
-    }
+    if (pDesign) pDesign->ShareStudyTimeAxis();
 }
 
 const std::vector<std::uint8_t>& TrendAnalysisView::Flags() {
@@ -263,7 +248,7 @@ int TrendAnalysisView::SetPointTime(const VarDescription& var, double value) {
         return 1;
     }
     whatif::SetStudyTimeShown(*pStudy, i, value);
-    ShareTimeAxis();
+    if (pDesign) pDesign->ShareStudyTimeAxis();
     return 1;
 }
 
@@ -302,7 +287,7 @@ int TrendAnalysisView::SetTimeUnit(const VarDescription&, const Text& unit) {
     for (int i = 0; i <= pStudy->GetNumberOfIntervals(); ++i)
         pStudy->SetTimeAtPoint(i, calc_unit(calc_ounit(pStudy->GetTimeAtPoint(i), from), to));
     pStudy->SetTimeUnit(unit);
-    ShareTimeAxis();
+    if (pDesign) pDesign->ShareStudyTimeAxis();
     return 1;
 }
 

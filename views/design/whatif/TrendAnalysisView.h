@@ -77,8 +77,6 @@ private:
     void MakeSummaryNode();
     // The time of every point i := i time units.
     void SpaceTimes(int from, double start);
-    // Every study made from the default one takes its time unit and point times.
-    void ShareTimeAxis();
     // Form members.
     double Page(const VarDescription&) { return nCurrentPage; }
     double SelectedKind(const VarDescription&);
