@@ -77,6 +77,7 @@ void CPIHENDesign::TakeOperatingState(bool samePlant) {
     HENState& state = DefaultState();
     const HENState before(state);
     state.SetFromDesign(*this);
+    state.KeepHeldOutletsOf(before);
     // Only a calculation that ended without a status text solved the network; one that failed or
     // left values open did not converge.
     state.SetStatusValue(GetCalculationStatus() == 1 ? 1 : 2);

@@ -400,6 +400,15 @@ void HENState::HoldOutletsOfOlderRecords() {
         }
 }
 
+void HENState::KeepHeldOutletsOf(const HENState& before) {
+    for (const auto& r : m_exchangers) {
+        const HeatExchStateStruct* was = before.FindHeatExchanger(r->unitName.c_str());
+        if (r->heldOutlet != kEmpty || !was || was->heldOutlet == kEmpty) continue;
+        if (readOr(HeatExchStateStruct::ProcessOutletOf(r->unit), NodeValue::Temperature) == was->heldOutlet)
+            r->heldOutlet = was->heldOutlet;
+    }
+}
+
 void HENState::RenameUnit(const CPString& oldName, const CPString& newName) {
     for (const auto& r : m_exchangers)
         if (r->unitName == oldName) r->unitName = newName;

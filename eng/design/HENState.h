@@ -181,6 +181,10 @@ public:
     // plant read with it (`HeatExchStateStruct::HeldOutletOf`): the default point of a case that
     // older build saved keeps the heater or cooler outlet typed while locked.
     void HoldOutletsOfOlderRecords();
+    // Each heater or cooler refilled as holding no outlet whose outlet is still the one `before`
+    // held keeps holding it: a target typed onto the held outlet leaves the heater set where it
+    // was, and a target typed away again finds it there. Only an outlet typed anew releases it.
+    void KeepHeldOutletsOf(const HENState& before);
     // What a what-if starts from and prices by, in record order: each exchanger's area, shells,
     // observed coefficient, fouling and held outlet; each split share; each process stream's supply and target
     // temperature, mass flow and price; each utility's cost and the total. Two states whose lists

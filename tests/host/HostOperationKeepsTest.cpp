@@ -433,6 +433,12 @@ TEST_F(HostOperationKeeps, AScheduleFollowsThePlantUnderIt) {
         // The same typed at the default point the reset solved: the run's results are stale too.
         {"heater outlet typed after the reset", "cmd ResetDefaultState\nset HeatFlow.356.0 140\n", {240, 150, 90, 90, 30},
          "Not converged", {240, c1, 264 - c1, 90, 180 - c1}},
+        // C1's target typed onto the held 140 C and then away to 130 C: the heater stays where it
+        // was set (C1 past its target), as with 130 C typed at once.
+        {"target typed through the heater outlet",
+         "set HeatFlow.356.0 140\nopen MyOwnerObject\nset Temperature.403.2 140\nset Temperature.403.2 130\n"
+         "open HIDesignViewerDesign.200.0\n",
+         {240, 150, 90, 90, 30}, "Not converged", {240, c1, 264 - c1, 90, 180 - c1}},
     };
     const std::string schedule = "cmd AddScheduleToDesign\nset ExtraData.587 6\nsettext HXSelection.389 C1\n"
                                  "cmd AddEventToSchedule\nset ExtraData.358 0.55\ncmd ExecuteSchedule\n";
