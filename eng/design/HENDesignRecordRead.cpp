@@ -157,6 +157,10 @@ bool CPIHENDesign::ReadRecord(ILurmetBinaryFile& file) {
     if (version > 11) {
         if (!file.ReadBool(m_operationLocked) || !DefaultState().Recall(file)) return false;
         DefaultState().ReattachUnits(*this);
+        // A case of a build whose state kept no heater or cooler outlet: the plant read with it
+        // still holds the one typed while locked, unless a what-if of that build had already
+        // set it back to the target.
+        if (m_operationLocked) DefaultState().HoldOutletsOfOlderRecords();
         // Each exchanger keeps its coefficient basis in the flowsheet; a record of this version
         // takes it as stored (a heater whose area a schedule froze keeps its own). Older
         // records give the basis of a locked design's frozen exchangers here.

@@ -83,6 +83,7 @@ void CPIHENDesign::TakeOperatingState(bool samePlant, const HENState* since) {
     HENState& state = DefaultState();
     const HENState before(since ? *since : state);
     state.SetFromDesign(*this);
+    state.KeepHeldOutletsOf(before);
     // Only a calculation that ended without a status text solved the network; one that failed or
     // left values open did not converge.
     state.SetStatusValue(GetCalculationStatus() == 1 ? 1 : 2);

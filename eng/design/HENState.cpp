@@ -44,7 +44,8 @@ const T* at(const std::vector<std::unique_ptr<T>>& list, int index) {
 
 HeatExchStateStruct::HeatExchStateStruct(const HeatExchStateStruct& other)
     : BasicStateStruct(other), unit(other.unit), unitName(other.unitName), selectable(other.selectable),
-      values(other.values), heldOutlet(other.heldOutlet) {}
+      values(other.values), heldOutlet(other.heldOutlet),
+      outletRecorded(other.outletRecorded) {}
 
 bool HeatExchStateStruct::IsUtilityExchanger() const {
     HeatExch* x = AsHeatExch(unit);
@@ -398,6 +399,23 @@ void HENState::ReattachUnits(IHENDesign& design) {
                 r->stream = s;
                 r->served = design.GetNumberOfUnitsOnStream(r->name) > 0;
             }
+}
+
+void HENState::HoldOutletsOfOlderRecords() {
+    for (const auto& r : m_exchangers)
+        if (!r->outletRecorded && r->unit) {
+            r->heldOutlet = HeatExchStateStruct::HeldOutletOf(r->unit);
+            r->outletRecorded = true;
+        }
+}
+
+void HENState::KeepHeldOutletsOf(const HENState& before) {
+    for (const auto& r : m_exchangers) {
+        const HeatExchStateStruct* was = before.FindHeatExchanger(r->unitName.c_str());
+        if (r->heldOutlet != kEmpty || !was || was->heldOutlet == kEmpty) continue;
+        if (readOr(HeatExchStateStruct::ProcessOutletOf(r->unit), NodeValue::Temperature) == was->heldOutlet)
+            r->heldOutlet = was->heldOutlet;
+    }
 }
 
 void HENState::RenameUnit(const CPString& oldName, const CPString& newName) {

@@ -60,6 +60,10 @@ public:
     // HeldOutletOf the unit when the record was filled: the default point's heater or cooler
     // delivers its stream there, through every what-if and reset, until the outlet is typed anew.
     double heldOutlet = -32767.0;
+    // False for a record read from a case of a build that kept no outlet (version 1): the case's
+    // plant still holds the heater's or cooler's outlet typed while locked, and
+    // `HENState::HoldOutletsOfOlderRecords` takes it from there. Not stored.
+    bool outletRecorded = true;
 };
 
 class SplitStateStruct : public BasicStateStruct {
@@ -173,6 +177,14 @@ public:
     void ApplyToDesign();
     // Links the records to the design's nodes and streams again (after the network was rebuilt).
     void ReattachUnits(IHENDesign& design);
+    // Each attached record of a build that kept no held outlet takes the one its unit has in the
+    // plant read with it (`HeatExchStateStruct::HeldOutletOf`): the default point of a case that
+    // older build saved keeps the heater or cooler outlet typed while locked.
+    void HoldOutletsOfOlderRecords();
+    // Each heater or cooler refilled as holding no outlet whose outlet is still the one `before`
+    // held keeps holding it: a target typed onto the held outlet leaves the heater set where it
+    // was, and a target typed away again finds it there. Only an outlet typed anew releases it.
+    void KeepHeldOutletsOf(const HENState& before);
     // What a what-if starts from and prices by, in record order: each exchanger's area, shells,
     // observed coefficient, fouling and held outlet; each split share; each process stream's supply and target
     // temperature, mass flow and price; each utility's cost and the total. Two states whose lists

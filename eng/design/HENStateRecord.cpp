@@ -123,6 +123,7 @@ bool HeatExchStateStruct::Recall(ILurmetBinaryFile& file) {
     selectable = flag != 0;
     values = std::move(read);
     heldOutlet = held;
+    outletRecorded = version >= 2;
     return true;
 }
 

@@ -434,6 +434,12 @@ TEST_F(HostOperationKeeps, AScheduleFollowsThePlantUnderIt) {
         // The same typed at the default point the reset solved: the run's results are stale too.
         {"heater outlet typed after the reset", "cmd ResetDefaultState\nset HeatFlow.356.0 140\n", {240, 150, 90, 90, 30},
          "Not converged", {240, c1, 264 - c1, 90, 180 - c1}},
+        // C1's target typed onto the held 140 C and then away to 130 C: the heater stays where it
+        // was set (C1 past its target), as with 130 C typed at once.
+        {"target typed through the heater outlet",
+         "set HeatFlow.356.0 140\nopen MyOwnerObject\nset Temperature.403.2 140\nset Temperature.403.2 130\n"
+         "open HIDesignViewerDesign.200.0\n",
+         {240, 150, 90, 90, 30}, "Not converged", {240, c1, 264 - c1, 90, 180 - c1}},
     };
     const std::string schedule = "cmd AddScheduleToDesign\nset ExtraData.587 6\nsettext HXSelection.389 C1\n"
                                  "cmd AddEventToSchedule\nset ExtraData.358 0.55\ncmd ExecuteSchedule\n";
@@ -1573,24 +1579,87 @@ TEST_F(HostOperationKeeps, AnUnlockedNetworkRunsNoScheduleOverTheDataTypedSince)
 
 namespace {
 
+// A case's bytes (without its trailer) from `pos` to `end` as a build whose state kept no held
+// outlet wrote them: each exchanger record of the state (version 2: node and unit name, flag,
+// count, the named values, the held outlet) of version 1, without the outlet, and every record
+// around it as long as it then is.
+std::string withoutHeldOutlets(const std::string& b, std::size_t pos, std::size_t end) {
+    std::string out;
+    while (pos < end) {
+        const std::size_t at = pos;
+        if (b[pos] == 'v') {
+            std::vector<CaseField> parts;
+            if (!case_fields_detail::walkValue(b, pos, end, CaseField{}, parts)) return std::string();
+            out += b.substr(at, pos - at);
+            continue;
+        }
+        if (b[pos] != 'R') {
+            pos += b[pos] == 'd' ? 9 : b[pos] == 'b' || b[pos] == 'c' ? 2 : b[pos] == 's' ? 5 + CaseU32(b, pos + 1) : 5;
+            out += b.substr(at, pos - at);
+            continue;
+        }
+        std::uint32_t version = CaseU32(b, pos + 1);
+        const std::size_t body = pos + 9, length = CaseU32(b, pos + 5);
+        pos = body + length;
+        std::string inner = withoutHeldOutlets(b, body, pos);
+        // s, s, c, i and that many pairs of s and d, then the outlet's d closing the record.
+        std::size_t f = body;
+        bool exchanger = version == 2 && length > 20 && b[f] == 's';
+        for (char tag : {'s', 'c', 'i'}) {
+            f += b[f] == 's' ? 5 + CaseU32(b, f + 1) : b[f] == 'c' ? 2 : 5;
+            exchanger = exchanger && f < pos && b[f] == tag;
+        }
+        if (exchanger) {
+            const std::uint32_t n = CaseU32(b, f + 1);
+            f += 5;
+            for (std::uint32_t k = 0; k < n && exchanger; ++k) {
+                exchanger = b[f] == 's';
+                f += 5 + CaseU32(b, f + 1);
+                exchanger = exchanger && b[f] == 'd';
+                f += 9;
+            }
+            exchanger = exchanger && f + 9 == pos && b[f] == 'd';
+        }
+        if (exchanger) {
+            version = 1;
+            inner.resize(inner.size() - 9);
+        }
+        out += "R" + CaseLe32(version) + CaseLe32(static_cast<std::uint32_t>(inner.size())) + inner;
+    }
+    return out;
+}
+
 // The heater set while locked to deliver C1 at 140 C goes with the case: read and saved again the
 // case is the same bytes, and the reopened case's run of C1 at 0.55 kg/s and its reset keep the
-// heater there (110.89 kW, then 90 kW).
+// heater there (110.89 kW, then 90 kW). So it does from a case of a build whose state kept no
+// held outlet: the plant read with it holds the heater's outlet.
 TEST_F(HostOperationKeeps, AHeaterOutletTypedWhileLockedGoesWithTheCase) {
-    ScratchFile typed("operation-held", "typed.case", "", false), read("operation-held", "read.case", "", false),
-        again("operation-held", "again.case", "", false);
-    ASSERT_EQ(0, operated->View("cmd LockOperation\nset HeatFlow.356.0 140\n", " --save " + typed.path).exitCode);
-    ASSERT_EQ(0, RunHost("view " + typed.path + " --save " + read.path).exitCode);
-    ASSERT_EQ(0, RunHost("view " + read.path + " --save " + again.path).exitCode);
-    EXPECT_EQ(FileContents(read.path), FileContents(again.path));
-    const std::string steps =
-        std::string(kC1Schedule).substr(std::string("cmd LockOperation\n").size()) + "cmd ExecuteSchedule\n";
-    ScratchFile script("operation-held", "run.txt", steps + "get HeatFlow.304.[]\ncmd ResetDefaultState\nget HeatFlow.304.[]\n");
-    const HostRun run = RunHost("view " + again.path + " --open design --script " + script.path);
-    ASSERT_EQ(0, run.exitCode) << run.out;
-    const double c1 = counterCurrentDuty(150.0 / (25.0 / std::log(55.0 / 30.0)), 1.5, 2.2, 150.0, 20.0);
-    expectNear({240, c1, 264 - c1, 90, 180 - c1}, ScriptValues(run.out, stepAfter(steps)), 0.01, run.out);
-    expectNear({240, 150, 90, 90, 30}, ScriptValues(run.out, stepAfter(steps) + 2), 0.01, run.out);
+    const struct Row {
+        const char* name;
+        bool older;
+    } rows[] = {{"saved by this build", false}, {"saved by a build that kept no held outlet", true}};
+    for (const Row& row : rows) {
+        ScratchFile typed("operation-held", "typed.case", "", false), read("operation-held", "read.case", "", false),
+            again("operation-held", "again.case", "", false);
+        ASSERT_EQ(0, operated->View("cmd LockOperation\nset HeatFlow.356.0 140\n", " --save " + typed.path).exitCode);
+        if (row.older) {
+            const std::string body = FileContents(typed.path).substr(0, FileContents(typed.path).size() - 4);
+            const std::string older = body.substr(0, 8) + withoutHeldOutlets(body, 8, body.size());
+            ASSERT_EQ(body.size() - 5 * 9, older.size()) << row.name;  // the five units' outlets
+            std::ofstream(typed.path, std::ios::binary) << WithCaseChecksum(older);
+        }
+        ASSERT_EQ(0, RunHost("view " + typed.path + " --save " + read.path).exitCode) << row.name;
+        ASSERT_EQ(0, RunHost("view " + read.path + " --save " + again.path).exitCode) << row.name;
+        EXPECT_EQ(FileContents(read.path), FileContents(again.path)) << row.name;
+        const std::string steps =
+            std::string(kC1Schedule).substr(std::string("cmd LockOperation\n").size()) + "cmd ExecuteSchedule\n";
+        ScratchFile script("operation-held", "run.txt", steps + "get HeatFlow.304.[]\ncmd ResetDefaultState\nget HeatFlow.304.[]\n");
+        const HostRun run = RunHost("view " + again.path + " --open design --script " + script.path);
+        ASSERT_EQ(0, run.exitCode) << row.name << run.out;
+        const double c1 = counterCurrentDuty(150.0 / (25.0 / std::log(55.0 / 30.0)), 1.5, 2.2, 150.0, 20.0);
+        expectNear({240, c1, 264 - c1, 90, 180 - c1}, ScriptValues(run.out, stepAfter(steps)), 0.01, row.name + std::string("\n") + run.out);
+        expectNear({240, 150, 90, 90, 30}, ScriptValues(run.out, stepAfter(steps) + 2), 0.01, row.name + std::string("\n") + run.out);
+    }
 }
 
 }  // namespace
