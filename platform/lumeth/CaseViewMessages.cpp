@@ -15,6 +15,8 @@ const MessageText kTexts[] = {
      "blank:"},
     {"NoScenarioToRename", "No scenario is chosen to take the name typed; choose the scenario to rename first."},
     {"NoScenarioToDelete", "No scenario is chosen to delete; choose the scenario first."},
+    {"NoMatchCostModelToReset", "The scenario has no hot and cold stream whose match cost model could be reset."},
+    {"NoStreamsToTarget", "The scenario has no process stream to calculate targets for."},
     {"NoScenarioToClone", "No scenario is chosen to copy; choose the scenario (or a design) first."},
     {"NoNonRetrofitScenario", "Every scenario of the project is a retrofit study: none was deleted."},
     {"ScenariosNotDeleted", "The other scenarios were deleted; these were not:"},
