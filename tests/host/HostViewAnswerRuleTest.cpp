@@ -841,7 +841,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "settext ExtraData.100 Copy\ncmd clone\nopen HIDesignViewerScenario.200.1\ncmd SelectRetrofitNow\n"
                  "set Enum.222 1\nset Index.217 1\n",
                  "cmd RetrofitNow", 1, "", "", "open MyOwnerObject\nopen HIDesignViewerScenario.200.1\nopen HIDesignViewerDesign.200.0\n",
-                 "3: open HIDesignViewerDesign.200.0\n  text Second\n"},
+                 "4: open HIDesignViewerDesign.200.0\n  text Second\n"},
         // A project whose last scenario is deleted is a case that opens, on the project's viewer.
         Answered{"LastScenarioDeleted", "design", "--open case",
                  "attach Viewable.299 base\nopen HIDesignViewerProject.200.0\nanswer 1\nexpect ConfirmDeleteHIScenario\n",

@@ -232,10 +232,11 @@ int ChiCaseView<Viewer>::Message(const Text& line) {
         return ErrorMsg("NoScenarioToClone"), 0;
     }
     if (word == "RenameView" && viewer) {
-        // The answer is the rename's: 1 when the project bears the name typed.
-        const bool renamed = renameViewer(pendingName);
+        // The answer is the rename's: 1 when the project bears the name typed. A name refused stays
+        // typed for the user to mend, as a scenario's does.
+        if (!renameViewer(pendingName)) return 0;
         pendingName.clear();
-        return renamed ? 1 : 0;
+        return 1;
     }
     return Viewable::Message(line);
 }
