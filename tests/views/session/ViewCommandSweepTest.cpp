@@ -70,8 +70,17 @@ std::vector<Worded> wordsOf(const std::string& name) {
 }
 
 // The cases where the case view, the project's viewer and the scenario viewer have nothing to act
-// on: a new project's empty scenario, and the project emptied of it.
+// on: a new project's empty scenario (with its empty design), and the project emptied of it.
 bool idle(const std::string& name) { return name == "bare" || name == "emptied"; }
+
+// The views that hold the case's studies: the case view, the project's (or site's) viewer and the
+// scenario viewers.
+bool ofTheCase(Viewable* view) {
+    for (const char* type : {ChiView::TypeName, ChiTotalSiteView::TypeName, HIDesignViewerProject::TypeName,
+                             HIDesignViewerTotalSite::TypeName, HIDesignViewerScenario::TypeName})
+        if (view->IsA(type)) return true;
+    return false;
+}
 
 bool showedSomething(const ViewScriptStep& step) {
     int sent = 0;
@@ -122,7 +131,8 @@ TEST_P(ViewCommandSweep, EveryCommandRefusesWithOneMessageAndNoChangeOrActsAndSa
         // Where there is nothing to act on, an answer of 1 shows for something: the case changed,
         // or a form opened or closed, a question asked, another word sent. "Go" is the one word
         // whose whole work is to answer.
-        if (idle(name) && step.result == 1 && w.word != "Go" && c.Save() == before && !showedSomething(step)) {
+        if (idle(name) && ofTheCase(view) && step.result == 1 && w.word != "Go" && c.Save() == before &&
+            !showedSomething(step)) {
             faults.push_back(what + ": answered 1 and did nothing");
             ++acted;
             continue;
