@@ -6,12 +6,18 @@ namespace {
 const MessageText kTexts[] = {
     // Names of projects, scenarios and designs.
     {"ThisProjectNameAlreadyExists", "A project of that name already exists in the case:"},
+    {"ThisProjectNameIsInvalid",
+     "A project name may not be empty, be the text \"**New**\" of the row that adds an entry, or begin or end with a "
+     "blank:"},
     {"ThisScenarioNameAlreadyExists", "A scenario of that name already exists in the project:"},
     {"ThisScenarioNameIsInvalid",
      "A scenario name may not be empty, be the text \"**New**\" of the row that adds one, or begin or end with a "
      "blank:"},
     {"NoScenarioToRename", "No scenario is chosen to take the name typed; choose the scenario to rename first."},
     {"NoScenarioToDelete", "No scenario is chosen to delete; choose the scenario first."},
+    {"NoMatchCostModelToReset", "The scenario has no hot and cold stream whose match cost model could be reset."},
+    {"NoStreamsToTarget", "The scenario has no process stream to calculate targets for."},
+    {"NoScenarioToClone", "No scenario is chosen to copy; choose the scenario (or a design) first."},
     {"NoNonRetrofitScenario", "Every scenario of the project is a retrofit study: none was deleted."},
     {"ScenariosNotDeleted", "The other scenarios were deleted; these were not:"},
     {"NoNoteSelected", "Select a note first: none is selected, so none is deleted."},

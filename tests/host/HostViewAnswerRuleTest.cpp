@@ -833,7 +833,46 @@ INSTANTIATE_TEST_SUITE_P(
         Answered{"EventPlanTaskWithNoPlan", "locked", "--open design", "cmd ShowEventPlannerView\nopen @last\n",
                  "set Switch.300.0 1", 0, "ReadOnlyCell", ""},
         Answered{"EventPlanTaskOfAPlan", "locked", "--open design",
-                 "cmd ShowEventPlannerView\nopen @last\ncmd CreateNewEventPlan\n", "set Switch.300.0 1", 1, "", ""}),
+                 "cmd ShowEventPlannerView\nopen @last\ncmd CreateNewEventPlan\n", "set Switch.300.0 1", 1, "", ""},
+        // So are the plan's notes.
+        Answered{"EventPlanNotesWithNoPlan", "locked", "--open design", "cmd ShowEventPlannerView\nopen @last\n",
+                 "settext Notes.300 cleaned", 0, "ReadOnlyCell", ""},
+        Answered{"EventPlanNotesOfAPlan", "locked", "--open design",
+                 "cmd ShowEventPlannerView\nopen @last\ncmd CreateNewEventPlan\n", "settext Notes.300 cleaned", 1, "", ""},
+        // The trend wizard ticks exchangers only where one is left unticked.
+        Answered{"TrendTickedWithNoExchanger", "design", "",
+                 "cmd AddDefaultDesign Empty\nopen HIDesignViewerDesign.200.1\n" kTrend, "cmd SelectAllHX", 0,
+                 "NoExchangerToTick", ""},
+        Answered{"TrendTickedAgain", "locked", "--open design", kTrend "cmd SelectAllHX\n", "cmd SelectAllHX", 0,
+                 "NoExchangerToTick", ""},
+        Answered{"TrendTicked", "locked", "--open design", kTrend, "cmd SelectAllHX", 1, "", ""},
+        // A retrofit in place on a copied scenario keeps the design chosen as its base, and the
+        // scenario lists it, reopened too.
+        Answered{"RetrofitInPlaceOnACopy", "design", "--open case",
+                 "attach Viewable.299 Network\nopen HIDesignViewerProject.200.0\nopen HIDesignViewerScenario.200.0\n"
+                 "settext ExtraData.208 Second\ncmd CloneDesign\nopen MyOwnerObject\nopen MyOwnerObject\n"
+                 "attach Viewable.299 base\nopen HIDesignViewerProject.200.0\ncmd CloneHI\nopen CloneHIScenarioTool.298\n"
+                 "settext ExtraData.100 Copy\ncmd clone\nopen HIDesignViewerScenario.200.1\ncmd SelectRetrofitNow\n"
+                 "set Enum.222 1\nset Index.217 1\n",
+                 "cmd RetrofitNow", 1, "", "", "open MyOwnerObject\nopen HIDesignViewerScenario.200.1\nopen HIDesignViewerDesign.200.0\n",
+                 "4: open HIDesignViewerDesign.200.0\n  text Second\n"},
+        // A project whose last scenario is deleted is a case that opens, on the project's viewer.
+        Answered{"LastScenarioDeleted", "design", "--open case",
+                 "attach Viewable.299 base\nopen HIDesignViewerProject.200.0\nanswer 1\nexpect ConfirmDeleteHIScenario\n",
+                 "cmd RemoveFromDesignView", 1, "", "", "dims HIDesignViewerScenario.200\n", "  dims 0\n"},
+        // The case view names its project, or its site, by the rule a scenario's name follows.
+        Answered{"ProjectRenamedWithNothingTyped", "design", "--open case", "", "cmd RenameView", 0,
+                 "ThisProjectNameIsInvalid", ""},
+        Answered{"ProjectRenamedOntoTheNewRowMarker", "design", "--open case", "settext ExtraData.208 **New**\n",
+                 "cmd RenameView", 0, "ThisProjectNameIsInvalid", ""},
+        Answered{"SiteRenamedOntoTheNewRowMarker", "site", "--open case", "settext ExtraData.208 **new**\n",
+                 "cmd RenameView", 0, "ThisProjectNameIsInvalid", ""},
+        Answered{"ProjectRenamed", "design", "--open case", "settext ExtraData.208 Plant\n", "cmd RenameView", 1, "", ""},
+        // The case view copies what is chosen, and says so where nothing is.
+        Answered{"CaseCopyWithNoScenarioChosen", "design", "--open case", "attach Viewable.299 Kestrin project\n",
+                 "cmd CloneHI", 0, "NoScenarioToClone", ""},
+        Answered{"CaseCopyOfAScenario", "design", "--open case", "attach Viewable.299 base\n", "cmd CloneHI", 1, "", ""},
+        Answered{"CaseCopyOfADesign", "design", "--open case", "attach Viewable.299 Network\n", "cmd CloneHI", 1, "", ""}),
     [](const ::testing::TestParamInfo<Answered>& info) { return std::string(info.param.name); });
 
 // What `status` tells of a name cell is what a write finds: a cell whose every write is refused

@@ -208,7 +208,7 @@ int ChiCaseView<Viewer>::Message(const Text& line) {
         // its current one first: a design to its scenario viewer, a scenario to the project's
         // viewer. Sent to the selection itself, a scenario viewer would delete its own current
         // design (the last one it cloned, say) instead.
-        if (!selected) return 1;
+        if (!selected) return ErrorMsg("NoScenarioToDelete"), 0;
         Viewable* owner = selected->OwnerViewable();
         if (selected->IsA(HIDesignViewerDesign::TypeName) && owner && owner->IsA(HIDesignViewerScenario::TypeName)) {
             static_cast<HIDesignViewerScenario*>(owner)->SetSelectedObject(selected);
@@ -221,17 +221,22 @@ int ChiCaseView<Viewer>::Message(const Text& line) {
         return selected->Message(line);
     }
     if (word == "CloneHI") {
-        if (selected && selected->IsA(HIDesignViewerDesign::TypeName))
+        // The answer is what was done: the design's copy form opened, or the scenario's clone tool
+        // as its owner answers; with neither chosen there is nothing to copy, and it is said.
+        if (selected && selected->IsA(HIDesignViewerDesign::TypeName)) {
             Session::Instance().Record(SessionEvent::ViewOpened, selected->GetName(), "CloneThisDesignView");
-        else if (selected && selected->IsA(HIDesignViewerScenario::TypeName) && selected->OwnerViewable())
-            selected->OwnerViewable()->Message(line);
-        return 0;
+            return 1;
+        }
+        if (selected && selected->IsA(HIDesignViewerScenario::TypeName) && selected->OwnerViewable())
+            return selected->OwnerViewable()->Message(line);
+        return ErrorMsg("NoScenarioToClone"), 0;
     }
     if (word == "RenameView" && viewer) {
-        // The answer is the rename's: 1 when the project bears the name typed.
-        const bool renamed = renameViewer(pendingName);
+        // The answer is the rename's: 1 when the project bears the name typed. A name refused stays
+        // typed for the user to mend, as a scenario's does.
+        if (!renameViewer(pendingName)) return 0;
         pendingName.clear();
-        return renamed ? 1 : 0;
+        return 1;
     }
     return Viewable::Message(line);
 }

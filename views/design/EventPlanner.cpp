@@ -253,8 +253,9 @@ void EventPlanner::VariableStatus(const VarDescription& var, ModifyState& state,
         state = ReadOnlyState;
         return;
     }
-    // A task is a plan's: with no plan chosen a task cell takes no value.
-    if (row && !pSelectedPlan && findTask(var)) {
+    // A task, and the notes of the plan, are a plan's: with no plan chosen their cells take no value.
+    const bool planNotes = var.VariableIs("Notes") && var.Number() == 300;
+    if (row && !pSelectedPlan && (planNotes || findTask(var))) {
         state = ReadOnlyState;
         return;
     }

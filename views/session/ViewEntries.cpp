@@ -220,6 +220,9 @@ void* openViews(IEngineeringManager* manager, ILurmetBinaryFile* file, const cha
         }
     }
     session->current = chooseView(caseView, what);
+    // A project whose last scenario was deleted is still a case the user opens to add one: with no
+    // view asked for, it opens on the project's viewer.
+    if (!session->current && !(open && *open)) session->current = chooseView(caseView, "project");
     if (!session->current) {
         HandOutText(what == "scenario"  ? Text("the project holds no scenario")
                     : what == "design" ? Text("the project holds no design")

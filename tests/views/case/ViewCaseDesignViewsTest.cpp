@@ -224,9 +224,10 @@ TEST_F(ViewCaseDesignViews, TheProjectViewerOpensOneCloneToolAtATimeAndClonesFor
     EXPECT_EQ(0, SendViewableMessage(caseView, "CloneHI")) << "nothing to clone with the project viewer selected";
     EXPECT_EQ(nullptr, viewer->GetCloneTool());
 
-    // A scenario viewer selected: the case view passes the line to the project viewer.
+    // A scenario viewer selected: the case view passes the line to the project viewer, and
+    // answers as it does.
     caseView->ChangeSelectedObject(base());
-    EXPECT_EQ(0, SendViewableMessage(caseView, "CloneHI"));
+    EXPECT_EQ(1, SendViewableMessage(caseView, "CloneHI"));
     CloneHIScenarioTool* tool = viewer->GetCloneTool();
     ASSERT_NE(nullptr, tool);
     EXPECT_EQ("Base", tool->GetName());
@@ -253,7 +254,7 @@ TEST_F(ViewCaseDesignViews, TheProjectViewerOpensOneCloneToolAtATimeAndClonesFor
     // under it would copy nothing, or a scenario given that name later.
     ASSERT_EQ(1, p.project->AddScenario("Other"));
     caseView->ChangeSelectedObject(viewer->GetScenarioViews()[viewer->FindScenarioView("Other")]);
-    EXPECT_EQ(0, SendViewableMessage(caseView, "CloneHI"));
+    EXPECT_EQ(1, SendViewableMessage(caseView, "CloneHI"));
     CloneHIScenarioTool* onOther = viewer->GetCloneTool();
     ASSERT_NE(nullptr, onOther);
     EXPECT_EQ(1, viewer->RenameScenario("Other", "Moved"));

@@ -170,9 +170,14 @@ inline std::string casePath(const std::string& name) {
             RunHost("retrofit " + ExamplePath("retrofit-streams.csv") + " " + ExamplePath("retrofit-network.csv") +
                     " --save " + stem + "retrofit.case");
             RunHost("view --new hi-total-site Works --script " + none.path + " --save " + stem + "site.case");
+            // Where the case views have nothing to act on: a new project's empty scenario, and the
+            // project with that scenario deleted.
+            RunHost("view --new hi-project Bare --script " + none.path + " --save " + stem + "bare.case");
+            ScratchFile empty("formwrites", "empty.txt", "answer 1\nexpect ConfirmDeleteHIScenario\ncmd RemoveFromDesignView\n");
+            RunHost("view --new hi-project Bare --open project --script " + empty.path + " --save " + stem + "emptied.case");
         }
         ~Made() {
-            for (const char* c : {"targets", "design", "split", "operated", "locked", "retrofit", "site"})
+            for (const char* c : {"targets", "design", "split", "operated", "locked", "retrofit", "site", "bare", "emptied"})
                 std::remove((stem + c + ".case").c_str());
         }
     };
@@ -184,7 +189,7 @@ inline std::string casePath(const std::string& name) {
 inline std::string openings(const std::string& name) {
     if (name == "targets") return "open SegmentTable.201.0\n";
     if (name == "site") return "cmd OpenUDB\nopen @last\n";
-    if (name == "retrofit") return "";
+    if (name == "retrofit" || name == "bare" || name == "emptied") return "";
     if (name == "split")
         return "set Index.414 1\nset Index.415 3\nopen HeatExchangerViewObject.400\nopen SplitterViewObject.783\n";
     if (name == "locked") return "cmd OpenDefaultStateView\nopen @last\nopen MyOwnerObject\ncmd OpenTrendAnalysisView\n";

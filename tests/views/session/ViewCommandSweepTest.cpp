@@ -1,5 +1,6 @@
 // Every command word of every view a targets case, a design, a split design, a locked design, a
-// retrofit and a site case show (the words each view's form lists), sent bare, each on the case as
+// retrofit, a site case, a new project's empty scenario and that project emptied of it show (the
+// words each view's form lists), sent bare, each on the case as
 // it was opened, with the first question declined and the first file picker cancelled: the
 // command answers by the framework's one rule. Either it refuses or has nothing to do (answer 0,
 // one message, the saved case byte for byte the one before), or it acts (answer 1, no error
@@ -68,6 +69,30 @@ std::vector<Worded> wordsOf(const std::string& name) {
     return words;
 }
 
+// The cases where the case view, the project's viewer and the scenario viewer have nothing to act
+// on: a new project's empty scenario (with its empty design), and the project emptied of it.
+bool idle(const std::string& name) { return name == "bare" || name == "emptied"; }
+
+// The views that hold the case's studies: the case view, the project's (or site's) viewer and the
+// scenario viewers.
+bool ofTheCase(Viewable* view) {
+    for (const char* type : {ChiView::TypeName, ChiTotalSiteView::TypeName, HIDesignViewerProject::TypeName,
+                             HIDesignViewerTotalSite::TypeName, HIDesignViewerScenario::TypeName})
+        if (view->IsA(type)) return true;
+    return false;
+}
+
+bool showedSomething(const ViewScriptStep& step) {
+    int sent = 0;
+    for (const SessionEntry& e : step.journal) {
+        if (e.event == SessionEvent::ViewOpened || e.event == SessionEvent::FormClosed || e.event == SessionEvent::Response)
+            return true;
+        // The first line sent is the word itself.
+        if (e.event == SessionEvent::MessageSent && ++sent > 1) return true;
+    }
+    return false;
+}
+
 class ViewCommandSweep : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ViewCommandSweep, EveryCommandRefusesWithOneMessageAndNoChangeOrActsAndSaves) {
@@ -103,6 +128,15 @@ TEST_P(ViewCommandSweep, EveryCommandRefusesWithOneMessageAndNoChangeOrActsAndSa
         }
         const ViewScriptStep& step = runner.Steps().back();
         const auto [keys, told, errors] = WhatTheStepTold(step);
+        // Where there is nothing to act on, an answer of 1 shows for something: the case changed,
+        // or a form opened or closed, a question asked, another word sent. "Go" is the one word
+        // whose whole work is to answer.
+        if (idle(name) && ofTheCase(view) && step.result == 1 && w.word != "Go" && c.Save() == before &&
+            !showedSomething(step)) {
+            faults.push_back(what + ": answered 1 and did nothing");
+            ++acted;
+            continue;
+        }
         if (step.result == 0) {
             ++refused;
             if (told != 1) faults.push_back(what + ": answered 0, told" + keys.c_str());
@@ -123,7 +157,7 @@ TEST_P(ViewCommandSweep, EveryCommandRefusesWithOneMessageAndNoChangeOrActsAndSa
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ViewCommandSweep,
-                         ::testing::Values("targets", "design", "split", "locked", "retrofit", "site"),
+                         ::testing::Values("targets", "design", "split", "locked", "retrofit", "site", "bare", "emptied"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

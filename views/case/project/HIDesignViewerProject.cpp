@@ -106,9 +106,10 @@ void HIDesignViewerProject::AddScenarioView(const Text& name) {
 }
 
 bool HIDesignViewerProject::RenameProject(const Text& name) {
-    if (name.empty()) return false;
     // The project's own name typed again names no other project: nothing to change.
     if (project && name == Text(project->GetProjectName())) return true;
+    // Taken by no scenario rule either: no name, the new-row marker, blanks at the ends.
+    if (RefuseInvalidProjectName(name)) return false;
     IEngineeringManager* manager = CaseEngineeringManager2(this);
     ILurmetBaseObject* other = nullptr;
     if (manager && manager->FindObject(name, IHeatIntegrationProject::ObjectType, &other) && other) {

@@ -222,9 +222,10 @@ bool HIDesignViewerTotalSite::refuseScenarioStreamName(const Text& name) const {
 }
 
 bool HIDesignViewerTotalSite::RenameTotalSite(const Text& name) {
-    if (name.empty()) return false;
     // The site's own name typed again names no other project: nothing to change.
     if (myTotalSite && name == Text(myTotalSite->GetProjectName())) return true;
+    // Taken by no scenario rule either: no name, the new-row marker, blanks at the ends.
+    if (RefuseInvalidProjectName(name)) return false;
     IEngineeringManager* manager = CaseEngineeringManager2(this);
     ILurmetBaseObject* other = nullptr;
     void* site = nullptr;

@@ -91,10 +91,21 @@ int HIScenarioOwnerViewer::sharedWord(const Text& word) {
     return -1;
 }
 
-bool HIScenarioOwnerViewer::RefuseInvalidScenarioName(const Text& name) {
+namespace {
+// No name, the lists' new-row marker, or blanks at either end: the names no study of a case takes.
+bool refuseStudyName(const Text& name, const char* key) {
     if (!name.empty() && !IsNewRowMarker(name.c_str()) && name.front() != ' ' && name.back() != ' ') return false;
-    ErrorMsg("ThisScenarioNameIsInvalid", name);
+    Viewable::ErrorMsg(key, name);
     return true;
+}
+}  // namespace
+
+bool HIScenarioOwnerViewer::RefuseInvalidScenarioName(const Text& name) {
+    return refuseStudyName(name, "ThisScenarioNameIsInvalid");
+}
+
+bool HIScenarioOwnerViewer::RefuseInvalidProjectName(const Text& name) {
+    return refuseStudyName(name, "ThisProjectNameIsInvalid");
 }
 
 int HIScenarioOwnerViewer::RenameScenario(const Text& oldName, const Text& newName) {
@@ -137,7 +148,8 @@ void HIScenarioOwnerViewer::closeCloneTool() {
 }
 
 int HIScenarioOwnerViewer::openCloneTool(int mode) {
-    if (!currentScenario) return 0;
+    // With no scenario chosen there is nothing to copy: the user is told, as for a deletion.
+    if (!currentScenario) return ErrorMsg("NoScenarioToClone"), 0;
     closeCloneTool();
     cloneTool = CloneHIScenarioTool::Open(this, GetName(), currentScenario->GetName(), mode, engineType());
     if (cloneTool) cloneTool->AddDeathPostee(this);

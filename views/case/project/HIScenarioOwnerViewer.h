@@ -42,6 +42,9 @@ public:
     // would read as the row that adds one), or a name with a blank at either end (it would read as
     // another's). Shows "ThisScenarioNameIsInvalid" with the name and answers true for such a name.
     static bool RefuseInvalidScenarioName(const Text& name);
+    // The same rule for the name of the project (or total site) itself, typed on its case view:
+    // "ThisProjectNameIsInvalid" with the name, and true, for a name no scenario could take either.
+    static bool RefuseInvalidProjectName(const Text& name);
     const HVector<HIDesignViewerScenario*>& GetScenarioViews() const { return scenarioViews; }
     // A scenario viewer of this owner took its scenario's new name, by whatever route the scenario
     // was renamed: the names the owner keeps for that scenario follow it (its clone tool's source).

@@ -441,6 +441,8 @@ int HIDesignViewerScenario::recommendDesign(const Text&) {
 }
 
 int HIDesignViewerScenario::calculate(const Text&) {
+    // Without a process stream there are no targets to calculate.
+    if (myScenario->GetNumberOfStreamsOfKind(0, 2) <= 0) return ErrorMsg("NoStreamsToTarget"), 0;
     longOperation(FindString("CPISuperTarget"), [&] { myScenario->RecalculateSuperTargets(); });
     return 1;
 }

@@ -226,10 +226,13 @@ int HIDesignViewerScenario::resetEconomicData(const Text&) {
     for (int j = 0; myScenario->GetStreamOfKind(j, stream, 4, 0) && stream; ++j, stream = nullptr)
         hotNames.push_back(stream->GetName());
     stream = nullptr;
+    int pairs = 0;
     for (int i = 0; myScenario->GetStreamOfKind(i, stream, 4, 1) && stream; ++i, stream = nullptr) {
         const Text cold = stream->GetName();
-        for (const Text& hot : hotNames) myScenario->SetMatchCostModelName(hot, cold, "DEFAULT");
+        for (const Text& hot : hotNames) myScenario->SetMatchCostModelName(hot, cold, "DEFAULT"), ++pairs;
     }
+    // Without a hot and a cold stream there is no match whose model could be reset.
+    if (pairs == 0) return ErrorMsg("NoMatchCostModelToReset"), 0;
     return 1;
 }
 

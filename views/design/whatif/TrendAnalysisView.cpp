@@ -446,10 +446,15 @@ int TrendAnalysisView::Message(const Text& line) {
         }
     } else if (word == "SelectAllHX" || word == "UnSelectAllHX") {
         Flags();
-        bool ticked = false;
-        for (const std::uint8_t f : lstExchangerFlags) ticked = ticked || f != 0;
+        bool ticked = false, unticked = false;
+        for (const std::uint8_t f : lstExchangerFlags) (f != 0 ? ticked : unticked) = true;
         if (word == "UnSelectAllHX" && !ticked) {
             ErrorMsg("NoExchangerTicked");
+            return 0;
+        }
+        // A network with no exchanger, or with every one ticked already, leaves none to tick.
+        if (word == "SelectAllHX" && !unticked) {
+            ErrorMsg("NoExchangerToTick");
             return 0;
         }
         for (std::uint8_t& f : lstExchangerFlags) f = word == "SelectAllHX" ? 1 : 0;

@@ -216,7 +216,6 @@ TEST_F(ViewScenarioDesignCommands, EveryWordReachesItsOwnRowAndAnUnboundViewerAn
         {"MakeUtilitySufficient", "AssignUtilityLoads"},
         {"AutomaticHENDesign", "AutomaticHENDesign"},
         {"SmartCompleteDesign", "SmartCompleteDesign D1"},
-        {"Calculate", "RecalculateSuperTargets"},
         {"UnlockRetrofit", "ClearRetrofitBaseDesign"},
         {"RetrofitNow", "CheckRetrofitDesign"},
     };
@@ -242,6 +241,12 @@ TEST_F(ViewScenarioDesignCommands, EveryWordReachesItsOwnRowAndAnUnboundViewerAn
         }
     }
     EXPECT_EQ(3, viewer->selectedMainPlot);
+    // This scenario has no process stream: there are no targets to calculate, and it is said.
+    scenario->ran.clear();
+    const int told = keyCount("NoStreamsToTarget");
+    EXPECT_EQ(0, viewer->Message("Calculate"));
+    EXPECT_FALSE(scenario->ran_("RecalculateSuperTargets"));
+    EXPECT_EQ(told + 1, keyCount("NoStreamsToTarget"));
     // A word of no row: the framework's answer for the whole line.
     EXPECT_EQ(0, viewer->Message("NoSuchWord and more"));
     EXPECT_EQ(-1, viewer->LastCommandRow());

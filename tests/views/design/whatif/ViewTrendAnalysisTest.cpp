@@ -167,7 +167,8 @@ TEST(ViewTrendAnalysis, WithoutExchangersTheFlagsAreEmptyAndSelectingAllDoesNoth
     TrendAnalysisView view(nullptr, n.d);
     EXPECT_TRUE(view.Flags().empty());
     EXPECT_EQ((std::vector<int>{0}), Dims(view, "Switch.361.[]"));
-    EXPECT_EQ(1, view.Message("SelectAllHX"));
+    // Nothing to tick: answered so.
+    EXPECT_EQ(0, view.Message("SelectAllHX"));
     EXPECT_TRUE(view.Flags().empty());
     EXPECT_EQ(-32767.0, Get(view, "Switch.361.0"));
     EXPECT_EQ(0, Set(view, "Switch.361.0", 1));
