@@ -14,6 +14,8 @@ constexpr double kAgreement = 0.001;
 constexpr double kImproving = 0.999999;
 constexpr int kMaxReductions = 8;
 constexpr int kSettledDigits = 36;
+// The share of an objective a plant's numbers may move it by when the plant is written again.
+constexpr double kNoise = 1e-6;
 }  // namespace
 
 // Capital beyond the budget weighs a / b (1 or more, so no utility saving buys it); capital within
@@ -51,6 +53,16 @@ double Settled(double value) {
     int exponent = 0;
     const double mantissa = std::frexp(value, &exponent);
     return std::ldexp(std::round(std::ldexp(mantissa, kSettledDigits)), exponent - kSettledDigits);
+}
+
+bool Below(double a, double b) {
+    if (!std::isfinite(a) || !std::isfinite(b)) return a < b;
+    return a < b - kNoise * std::max(std::fabs(a), std::fabs(b));
+}
+
+double StopTolerance(double start, double share) {
+    const double scale = std::fabs(start);
+    return std::max(share * scale, kNoise * (scale > 0.0 ? scale : 1.0));
 }
 
 double SearchDuty(double q0, double f0, const ApplyDuty& apply, const Judge& judge,
