@@ -80,9 +80,9 @@ double SearchDuty(double q0, double f0, const ApplyDuty& apply, const Judge& jud
         apply(q0);
         return q0;
     }
-    // The better of the two leads (a tie goes to the step).
+    // The better of the two leads (a tie, within the noise `Below` ignores, goes to the step).
     double b = q1, fb = f1, o = q0;
-    if (f0 < f1) {
+    if (Below(f0, f1)) {
         b = q0;
         fb = f0;
         o = q1;
@@ -108,7 +108,7 @@ double SearchDuty(double q0, double f0, const ApplyDuty& apply, const Judge& jud
         const double m = 0.5 * (a + t);
         const double fm = evaluate(m);
         if (trace) ++trace->halvings;
-        if (ft < fa) {
+        if (Below(ft, fa)) {
             a = m;
             fa = fm;
         } else {
@@ -119,7 +119,7 @@ double SearchDuty(double q0, double f0, const ApplyDuty& apply, const Judge& jud
         if (!(std::fabs(fa - ft) > kAgreement * std::fabs(fa))) break;
         if (std::fabs(a - t) <= kSmallestInterval * scale) break;
     }
-    const double chosen = fa < ft ? a : t;
+    const double chosen = Below(fa, ft) ? a : t;
     apply(chosen);
     return chosen;
 }

@@ -404,6 +404,7 @@ struct NoiseCase {
     std::function<double(const Point&)> objective;
     int duties, splits;
     double ripple;
+    bool utilityDuty = false;  // a heater's duty searched after the simplex, on a flat cost
 };
 void PrintTo(const NoiseCase& c, std::ostream* os) { *os << c.what; }
 
@@ -424,13 +425,17 @@ TEST_P(OneObjectiveOnePath, ARippleWithinTheNoiseTakesTheSameSteps) {
             for (std::size_t i = 0; i < p.size(); ++i) phase += (1.0 + static_cast<double>(i)) * p[i];
             return c.objective(p) * (1.0 + ripple * std::sin(997.0 * phase));
         };
+        if (c.utilityDuty) {
+            net.flaggedDuties = {100.0};
+            net.dutyObjective = [ripple](const std::vector<double>& d) { return ripple * std::sin(997.0 * d[0]); };
+        }
         NetworkOptimiser opt(net, "D");
         opt.Run(0, c.duties > 0, c.splits > 0);
-        return net.written;
+        Point path = net.flaggedDuties;
+        for (const Point& p : net.written) path.insert(path.end(), p.begin(), p.end());
+        return path;
     };
-    const std::vector<Point> plain = run(0.0), rippled = run(c.ripple);
-    ASSERT_EQ(plain.size(), rippled.size()) << c.what;
-    for (std::size_t i = 0; i < plain.size(); ++i) ExpectPoint(rippled[i], plain[i], 0.0);
+    ExpectPoint(run(c.ripple), run(0.0), 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -444,6 +449,8 @@ INSTANTIATE_TEST_SUITE_P(
         NoiseCase{"valley", [](const Point& p) { return 1.0 + (p[0] - 70.0) * (p[0] - 70.0) / 100.0; }, 2, 0, 1e-8},
         // A split whose shares do not matter beside a duty that does.
         NoiseCase{"split that ties", [](const Point& p) { return 1.0 + (p[0] - 90.0) * (p[0] - 90.0) / 100.0; }, 1, 2, 1e-8},
+        // A heater's duty that costs nothing either way once the simplex is done.
+        NoiseCase{"utility duty that ties", [](const Point& p) { return 1.0 + (p[0] - 70.0) * (p[0] - 70.0) / 100.0; }, 1, 0, 1e-8, true},
         // A bowl: the order is clear at every step, with or without the ripple.
         NoiseCase{"bowl", [](const Point& p) { return 1.0 + std::pow(p[0] - 70.0, 2) / 100.0 + std::pow(p[1] - 130.0, 2) / 100.0; }, 2, 0, 1e-8}),
     [](const ::testing::TestParamInfo<NoiseCase>& info) {
