@@ -698,14 +698,16 @@ std::string PinchRetrofitDriver::AreaLeftOnHeldUnits() const {
 // The area check weighs capital beyond the budget against the utility cost; capital within it
 // weighs nothing. Its search is local, though: a budget that only the states it passes through
 // exceed would still steer it, and the network it ends with would move with a budget that network
-// never reaches. So the check first runs as if no budget applied, and only when the network it
-// ends with needs more capital than the budget does it run again, from the network as placed, with
-// the budget weighed: a budget that does not bind changes nothing.
+// never reaches. So where the modification as placed needs no more than the budget, the check
+// first runs as if no budget applied, and only when the network it ends with needs more does it
+// run again, from the network as placed, with the budget weighed: a budget that binds neither the
+// placed step nor the answer changes nothing. A placed step beyond the budget is bound by it from
+// the start, and its check weighs the budget at once.
 int PinchRetrofitDriver::CheckAreaLimits() {
     IHeatIntegrationScenario* scenario = m_design->GetScenario();
     constexpr double kNoBudget = std::numeric_limits<double>::infinity();
     const double budget = scenario ? scenario->GetOptimizerEconomicParameter() : kNoBudget;
-    if (!scenario || !(budget < kNoBudget)) return AreaCheckPasses();
+    if (!scenario || !(budget < kNoBudget) || m_design->CalculateCapitalCost() > budget) return AreaCheckPasses();
     const PlacedNetwork placed = KeepPlacedNetwork();
     scenario->SetOptimizerEconomicParameter(kNoBudget);
     const int unbounded = AreaCheckPasses();
