@@ -3,12 +3,13 @@
 // 1.99 G - 1.02 P0, expansion 1.97 R - 0.96 G, and for split shares 1.5 (G - P0) + 1.1 P0 and
 // 1.2 (R - G) + 1.1 G), a stop test that only trusts feasible points, a collapse after ten steps
 // without gain, and a refinement of one coordinate at a time. Points are ranked worst first: P0 is
-// the worst, Pn the best.
+// the worst, Pn the best. Every comparison of two objectives goes by `optimiser::Below`: states
+// within the noise of the plant's numbers tie, and a tie never moves the search.
 #include "eng/autodesign/NetworkOptimiser.h"
+#include "eng/autodesign/OptimiserSearches.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace {
 constexpr int kRetrofitMode = 3;
@@ -37,7 +38,7 @@ void NetworkOptimiser::BuildInitialSimplex() {
     m_feasible[0] = m_network->IsNetworkFeasible();
     m_values[0] = Evaluate();
     m_penaltyBase = 1.1 * m_values[0];
-    m_tolerance = 0.005 * m_values[0];
+    m_tolerance = optimiser::StopTolerance(m_values[0], 0.005);
 
     double step = m_mode == kRetrofitMode ? 0.9 : 0.5;
     double splitStep = 0.1;
@@ -78,11 +79,20 @@ void NetworkOptimiser::BuildInitialSimplex() {
     }
 }
 
+// Each point moves in front of the first earlier point whose value lies clearly below its own;
+// points that tie keep their order. Ties within the noise are no ordering a sort may assume
+// (they do not chain), so the ranking is made by insertion, quadratic in the points of one
+// sub-network's simplex, its free duties and shares plus one: each of them costs a whole
+// recalculation of the network, against which the ranking counts for nothing.
 void NetworkOptimiser::SortPoints() {
     const std::size_t count = m_points.size();
-    std::vector<std::size_t> order(count);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return m_values[a] > m_values[b]; });
+    std::vector<std::size_t> order;
+    order.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        auto at = order.begin();
+        while (at != order.end() && !optimiser::Below(m_values[*at], m_values[i])) ++at;
+        order.insert(at, i);
+    }
     std::vector<std::vector<double>> points(count);
     std::vector<double> values(count);
     std::vector<bool> feasible(count);
@@ -120,7 +130,7 @@ void NetworkOptimiser::Collapse() {
         for (std::size_t c = 0; c < n; ++c) q[c] = std::max(0.0, 0.23 * m_points[n][c] + 0.79 * m_points[i][c]);
         bool feasible = true;
         const double value = EvaluateAt(q, &feasible);
-        if (value < m_values[i]) {
+        if (optimiser::Below(value, m_values[i])) {
             m_points[i] = q;
             m_values[i] = value;
             m_feasible[i] = feasible;
@@ -144,7 +154,7 @@ void NetworkOptimiser::RunSimplex() {
         Show(Format("Sub-network: %i / Outer loop iteration: %i / Inner loop iteration: %i / Objective function: %8.6f",
                     m_subNetwork + 1, m_outer, m_inner, m_values[n]));
         Reflect();
-        if (m_reflectedValue < m_values[n]) {
+        if (optimiser::Below(m_reflectedValue, m_values[n])) {
             m_stall = 0;
             Append(" - performing expansion.");
             for (std::size_t c = 0; c < n; ++c) {
@@ -154,14 +164,14 @@ void NetworkOptimiser::RunSimplex() {
             bool feasible = true;
             m_trialValue = EvaluateAt(m_trial, &feasible);
             m_trialFeasible = feasible;
-            if (m_reflectedValue <= m_trialValue) {
+            if (!optimiser::Below(m_trialValue, m_reflectedValue)) {
                 m_points[0] = m_reflected;
                 m_values[0] = m_reflectedValue;
                 m_feasible[0] = m_reflectedFeasible;
             } else {
                 takeTrialAsWorst();
             }
-        } else if (m_reflectedValue <= m_values[0]) {
+        } else if (!optimiser::Below(m_values[0], m_reflectedValue)) {
             m_stall = 0;
             m_points[0] = m_reflected;
             m_values[0] = m_reflectedValue;
@@ -176,7 +186,7 @@ void NetworkOptimiser::RunSimplex() {
                 m_trialValue = EvaluateAt(m_trial, &feasible);
                 m_trialFeasible = feasible;
             }
-            if (m_trialValue > m_values[1]) {
+            if (optimiser::Below(m_values[1], m_trialValue)) {
                 Append(" Contracting around lowest point.");
                 for (std::size_t c = 0; c < n; ++c) {
                     double sum = 0.0;
@@ -213,7 +223,7 @@ void NetworkOptimiser::RefineSolution() {
         double fa = EvaluateAt(a, &feasible);
         b[c] = 0.9 * a[c];
         double fb = EvaluateAt(b, &feasible);
-        if (fa < fb) {
+        if (optimiser::Below(fa, fb)) {
             std::swap(a, b);
             std::swap(fa, fb);
         }
@@ -238,7 +248,7 @@ void NetworkOptimiser::RefineSolution() {
             t = a;
             t[c] = 0.5 * (a[c] + b[c]);
             const double ft = EvaluateAt(t, &feasible);
-            if (fa <= fb) {
+            if (!optimiser::Below(fb, fa)) {
                 b = t;
                 fb = ft;
             } else {
@@ -248,7 +258,7 @@ void NetworkOptimiser::RefineSolution() {
             const double spread = a[c] == 0.0 ? (b[c] == 0.0 ? 0.0 : 0.001) : std::fabs((a[c] - b[c]) / a[c]);
             if (!(std::fabs(fa - fb) / std::fabs(fa) > kAgreement && spread > kAgreement)) break;
         }
-        if (fb <= fa) {
+        if (!optimiser::Below(fa, fb)) {
             m_points[n] = b;
             m_values[n] = fb;
         } else {

@@ -14,6 +14,8 @@ constexpr double kAgreement = 0.001;
 constexpr double kImproving = 0.999999;
 constexpr int kMaxReductions = 8;
 constexpr int kSettledDigits = 36;
+// The share of an objective a plant's numbers may move it by when the plant is written again.
+constexpr double kNoise = 1e-6;
 }  // namespace
 
 // Capital beyond the budget weighs a / b (1 or more, so no utility saving buys it); capital within
@@ -53,6 +55,16 @@ double Settled(double value) {
     return std::ldexp(std::round(std::ldexp(mantissa, kSettledDigits)), exponent - kSettledDigits);
 }
 
+bool Below(double a, double b) {
+    if (!std::isfinite(a) || !std::isfinite(b)) return a < b;
+    return a < b - kNoise * std::max(std::fabs(a), std::fabs(b));
+}
+
+double StopTolerance(double start, double share) {
+    const double scale = std::fabs(start);
+    return std::max(share * scale, kNoise * (scale > 0.0 ? scale : 1.0));
+}
+
 double SearchDuty(double q0, double f0, const ApplyDuty& apply, const Judge& judge,
                   const std::function<bool()>& abandon, const std::function<void(double)>& report,
                   DutySearchTrace* trace) {
@@ -68,9 +80,9 @@ double SearchDuty(double q0, double f0, const ApplyDuty& apply, const Judge& jud
         apply(q0);
         return q0;
     }
-    // The better of the two leads (a tie goes to the step).
+    // The better of the two leads (a tie, within the noise `Below` ignores, goes to the step).
     double b = q1, fb = f1, o = q0;
-    if (f0 < f1) {
+    if (Below(f0, f1)) {
         b = q0;
         fb = f0;
         o = q1;
@@ -96,7 +108,7 @@ double SearchDuty(double q0, double f0, const ApplyDuty& apply, const Judge& jud
         const double m = 0.5 * (a + t);
         const double fm = evaluate(m);
         if (trace) ++trace->halvings;
-        if (ft < fa) {
+        if (Below(ft, fa)) {
             a = m;
             fa = fm;
         } else {
@@ -107,7 +119,7 @@ double SearchDuty(double q0, double f0, const ApplyDuty& apply, const Judge& jud
         if (!(std::fabs(fa - ft) > kAgreement * std::fabs(fa))) break;
         if (std::fabs(a - t) <= kSmallestInterval * scale) break;
     }
-    const double chosen = fa < ft ? a : t;
+    const double chosen = Below(fa, ft) ? a : t;
     apply(chosen);
     return chosen;
 }

@@ -29,6 +29,16 @@ double Penalised(double value, double penaltyBase);
 // in another order, a price given per kW and year rather than per kJ) tie, and a tie keeps the
 // search's own order instead of sending it elsewhere. Zero and values that are not finite stay.
 double Settled(double value);
+// Whether a lies below b by more than the noise a plant's numbers carry into an objective (a
+// millionth of the larger: a plant written again, its duties given by areas printed to six
+// figures or its streams cut, moves every state's objective by some 1e-8 of it). The simplex
+// search ranks, moves and stops by this rule only, so that states whose objectives differ by that
+// noise tie, and a tie keeps the search's own order (the earlier point, the step it would take
+// anyway) instead of sending the same plant two ways.
+bool Below(double a, double b);
+// The change in objective below which the simplex counts its points as one: `share` of the
+// start's objective, and never less than the noise `Below` ignores.
+double StopTolerance(double start, double share);
 
 // ---- one-dimensional searches over one duty ----
 // Sets the duty and recalculates.

@@ -222,6 +222,41 @@ void AvoidThePresentPlace(ModelRecord& r, SolverModel& model) {
     }
 }
 
+// Places for a new exchanger that reach one optimum (two places on a stream that both recover
+// the heat, say) tie in the model, and the solver's pick among them follows the last digits of
+// the plant's figures: the same plant given by areas rather than by duties, held at duties a few
+// 1e-8 apart, would get its exchanger elsewhere. The answer is the first of the tied candidates
+// in the model's order, which follows the plant's: a second solve holds the objective at the
+// optimum found (within the rounding of the model's optimality gap) and asks for the earliest
+// candidate. Only for models solved to optimality, as for moves.
+void FirstOfTiedCandidates(ModelRecord& r, SolverModel& model) {
+    if (r.move != ModelRecord::Move::None || !r.success || r.chosenColumn < 0 || r.candidates < 2 || !r.rows ||
+        r.rows->empty() || std::max(model.integerColumns, r.searchedAs) > kExactModelIntegerColumns)
+        return;
+    const int n = r.width - 1;
+    const int first = n - r.candidates;
+    if (r.chosenColumn == first) return;
+    const double objective = ObjectiveAt(*r.rows, r.width, r.solution);
+    SparseRowList rows(r.rows->begin(), r.rows->end() - 1);
+    SparseRow atOptimum = r.rows->back();
+    atOptimum.Add(n, objective + 1e-6 * std::max(1.0, std::fabs(objective)));
+    atOptimum.SetType('l');
+    rows.push_back(atOptimum);
+    SparseRow earliest;
+    for (int j = 0; j < r.candidates; ++j) earliest.Add(first + j, 1.0 + j);
+    rows.push_back(earliest);
+    SolverModel again = model;
+    again.rows = &rows;
+    const std::vector<double> solution = SolveModel(again);
+    if (!again.solved) return;
+    ModelRecord next = r;
+    next.solution = solution;
+    ReadSolution(next);
+    if (!next.success || next.chosenColumn >= r.chosenColumn) return;
+    r = next;
+    model.stoppedAtTimeLimit = again.stoppedAtTimeLimit;
+}
+
 }  // namespace
 
 void SolveModificationModelRecord(ModelRecord& r) {
@@ -244,6 +279,9 @@ void SolveModificationModelRecord(ModelRecord& r) {
                           : SolveModel(model);
     r.solved = model.solved;
     ReadSolution(r);
-    if (r.solved && !screened) AvoidThePresentPlace(r, model);
+    if (r.solved && !screened) {
+        AvoidThePresentPlace(r, model);
+        FirstOfTiedCandidates(r, model);
+    }
     r.search = DescribeModelSearch(std::max(model.integerColumns, r.searchedAs), model.stoppedAtTimeLimit != 0);
 }

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -694,7 +695,29 @@ std::string PinchRetrofitDriver::AreaLeftOnHeldUnits() const {
            (units.empty() ? std::string("they still add area") : units);
 }
 
+// The area check weighs capital beyond the budget against the utility cost; capital within it
+// weighs nothing. Its search is local, though: a budget that only the states it passes through
+// exceed would still steer it, and the network it ends with would move with a budget that network
+// never reaches. So where the modification as placed needs no more than the budget, the check
+// first runs as if no budget applied, and only when the network it ends with needs more does it
+// run again, from the network as placed, with the budget weighed: a budget that binds neither the
+// placed step nor the answer changes nothing. A placed step beyond the budget is bound by it from
+// the start, and its check weighs the budget at once.
 int PinchRetrofitDriver::CheckAreaLimits() {
+    IHeatIntegrationScenario* scenario = m_design->GetScenario();
+    constexpr double kNoBudget = std::numeric_limits<double>::infinity();
+    const double budget = scenario ? scenario->GetOptimizerEconomicParameter() : kNoBudget;
+    if (!scenario || !(budget < kNoBudget) || m_design->CalculateCapitalCost() > budget) return AreaCheckPasses();
+    const PlacedNetwork placed = KeepPlacedNetwork();
+    scenario->SetOptimizerEconomicParameter(kNoBudget);
+    const int unbounded = AreaCheckPasses();
+    scenario->SetOptimizerEconomicParameter(budget);
+    if (unbounded != 1 && m_design->CalculateCapitalCost() <= budget) return unbounded;
+    RestorePlacedNetwork(placed);
+    return AreaCheckPasses();
+}
+
+int PinchRetrofitDriver::AreaCheckPasses() {
     const std::vector<CNode*> exchangers = ExchangerNodes(m_design->GetFlowSheet());
     std::vector<CNode*> limited;
     for (CNode* node : exchangers) {

@@ -64,6 +64,8 @@ private:
     int CheckSolverLog(int otherwise) const;
     // 1 an optimisation failed, 2 added area is left, 3 the added area is negligible.
     int CheckAreaLimits();
+    // The passes of the area check at the budget the scenario holds; answers as CheckAreaLimits.
+    int AreaCheckPasses();
     std::string AreaLeftOnHeldUnits() const;
     bool RunDesignOptimisation(int weight);
     // The duty and area of every exchanger and the split fraction of every branch as the

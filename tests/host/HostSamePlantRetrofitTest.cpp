@@ -13,7 +13,7 @@
 // The plants are the examples' (new exchanger, repiping, resequencing, a split, a move of a
 // utility, which no budget bounds, two heaters whose outlets tie on one utility) and seeded random
 // ones, each seed in its own mode and some with a split (three seeds, one per mode, and seeds 9,
-// 13, 34, 75 and 84; KESTRIN_SAMEPLANT_SEEDS=N runs seeds 1 to N).
+// 13, 34, 75, 84, 87 and 90; KESTRIN_SAMEPLANT_SEEDS=N runs seeds 1 to N).
 #include "HostProcess.h"
 #include "SamePlant.h"
 
@@ -115,7 +115,7 @@ std::vector<Plant> AllPlants() {
     const char* more = std::getenv("KESTRIN_SAMEPLANT_SEEDS");
     const int seeds = more ? std::max(0, std::atoi(more)) : 3;
     for (int seed = 1; seed <= seeds; ++seed) all.push_back(RandomPlant(static_cast<unsigned>(seed)));
-    // Seeds 9, 13, 34, 75 and 84 always. Seed 9: both hot streams on a split of C1, and a new exchanger
+    // Seeds 9, 13, 34, 75, 84, 87 and 90 always. Seed 9: both hot streams on a split of C1, and a new exchanger
     // whose area check searches the split's shares, a search that a stream cut where nothing
     // changes once led elsewhere (218.22 against 217.88 kW). Seed 13: a repiping whose area check
     // met states that tie but for the last digits of their arithmetic (the utilities given in rows:
@@ -124,8 +124,12 @@ std::vector<Plant> AllPlants() {
     // Seed 75: a new exchanger that takes a heater's whole load, which the closing balance leaves
     // a few 1e-14 kW below 0 given by areas (57.29 against 25.41 kW of steam left). Seed 84: two
     // heaters on high-pressure steam bringing C1 and C2 to one target, 194 C, which met the steam
-    // in the order of the stream rows.
-    for (int seed : {9, 13, 34, 75, 84})
+    // in the order of the stream rows. Seed 87: a new exchanger beside a split of C1, whose area
+    // check passed through states dearer than a budget of 1e5 that the network it ends with never
+    // reaches (31.88 against 35.08 kW of steam left at 1e12). Seed 90: a new exchanger with two
+    // places on C1 that recover the same heat, which the model took by the last digits of the
+    // duties (C1 in at 100.51 C by duties, at 35 C by areas).
+    for (int seed : {9, 13, 34, 75, 84, 87, 90})
         if (seeds < seed) all.push_back(RandomPlant(static_cast<unsigned>(seed)));
     return all;
 }

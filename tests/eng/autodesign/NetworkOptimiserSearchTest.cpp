@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <functional>
+#include <string>
 
 using namespace optimiser_test;
 
@@ -388,3 +392,70 @@ TEST(OptimiserRun, TheEquationBasedPathIsReportedAsFailed) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- one plant, one path
+
+// The same plant written again (its duties given by areas printed to six figures, a stream cut
+// where nothing changes) moves every objective by some 1e-8 of it. The search must take the same
+// steps either way: each row runs the whole optimiser on an objective and again on that objective
+// with a ripple of `ripple` of its value, and compares every point written, exactly.
+struct NoiseCase {
+    const char* what;
+    std::function<double(const Point&)> objective;
+    int duties, splits;
+    double ripple;
+    bool utilityDuty = false;  // a heater's duty searched after the simplex, on a flat cost
+};
+void PrintTo(const NoiseCase& c, std::ostream* os) { *os << c.what; }
+
+class OneObjectiveOnePath : public ::testing::TestWithParam<NoiseCase> {};
+
+TEST_P(OneObjectiveOnePath, ARippleWithinTheNoiseTakesTheSameSteps) {
+    const NoiseCase& c = GetParam();
+    auto run = [&c](double ripple) {
+        AnalyticNetwork net;
+        net.offered.freeDuties.assign(static_cast<std::size_t>(c.duties), 100.0);
+        if (c.splits > 0) {
+            net.offered.splitterBranches = {c.splits};
+            net.offered.splitFractions.assign(static_cast<std::size_t>(c.splits), 1.0 / c.splits);
+        }
+        // A ripple that follows the point, as the arithmetic of a plant written otherwise does.
+        net.objective = [&c, ripple](const Point& p) {
+            double phase = 0.0;
+            for (std::size_t i = 0; i < p.size(); ++i) phase += (1.0 + static_cast<double>(i)) * p[i];
+            return c.objective(p) * (1.0 + ripple * std::sin(997.0 * phase));
+        };
+        if (c.utilityDuty) {
+            net.flaggedDuties = {100.0};
+            net.dutyObjective = [ripple](const std::vector<double>& d) { return ripple * std::sin(997.0 * d[0]); };
+        }
+        NetworkOptimiser opt(net, "D");
+        opt.Run(0, c.duties > 0, c.splits > 0);
+        Point path = net.flaggedDuties;
+        for (const Point& p : net.written) path.insert(path.end(), p.begin(), p.end());
+        return path;
+    };
+    ExpectPoint(run(c.ripple), run(0.0), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objectives, OneObjectiveOnePath,
+    ::testing::Values(
+        // Every state ties: the duties' area check on a network whose utilities no duty moves.
+        NoiseCase{"flat", [](const Point&) { return 1.0; }, 2, 0, 1e-8},
+        // A plateau beyond which the objective rises: ties on the plateau, order off it.
+        NoiseCase{"plateau", [](const Point& p) { return 2.0 + std::max(0.0, p[0] - 120.0) + std::max(0.0, 80.0 - p[1]); }, 2, 0, 1e-8},
+        // A valley along one duty: the other duty ties everywhere.
+        NoiseCase{"valley", [](const Point& p) { return 1.0 + (p[0] - 70.0) * (p[0] - 70.0) / 100.0; }, 2, 0, 1e-8},
+        // A split whose shares do not matter beside a duty that does.
+        NoiseCase{"split that ties", [](const Point& p) { return 1.0 + (p[0] - 90.0) * (p[0] - 90.0) / 100.0; }, 1, 2, 1e-8},
+        // A heater's duty that costs nothing either way once the simplex is done.
+        NoiseCase{"utility duty that ties", [](const Point& p) { return 1.0 + (p[0] - 70.0) * (p[0] - 70.0) / 100.0; }, 1, 0, 1e-8, true},
+        // A bowl: the order is clear at every step, with or without the ripple.
+        NoiseCase{"bowl", [](const Point& p) { return 1.0 + std::pow(p[0] - 70.0, 2) / 100.0 + std::pow(p[1] - 130.0, 2) / 100.0; }, 2, 0, 1e-8}),
+    [](const ::testing::TestParamInfo<NoiseCase>& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
