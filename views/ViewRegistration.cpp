@@ -65,7 +65,7 @@ std::vector<KindDomain> caseKindDomains() {
         {31000, D::AtLeast(0.0)},
         {11, D::Fraction()},
         {9, D::Fraction()},
-        {104, D::Switch()},
+        {104, D::Switch(), true},
         {100, D::Whole(0, most)},
         {105, D::Whole(0, most)},
         {107, D::Whole(0, most)},

@@ -148,3 +148,9 @@ const CellDomain* FindKindDomain(int kind) {
         if (d.kind == kind) return &d.domain;
     return nullptr;
 }
+
+const CellDomain* FindKindShape(int kind) {
+    for (const KindDomain& d : installed())
+        if (d.kind == kind) return d.whatItIs ? &d.domain : nullptr;
+    return nullptr;
+}
