@@ -6,6 +6,7 @@
 #include "eng/model/CaseValueLimits.h"
 #include "lumeth/CellDomain.h"
 #include "lumeth/KindRanges.h"
+#include "lumeth/KindShapes.h"
 
 #include <algorithm>
 
@@ -65,7 +66,7 @@ std::vector<KindDomain> caseKindDomains() {
         {31000, D::AtLeast(0.0)},
         {11, D::Fraction()},
         {9, D::Fraction()},
-        {104, D::Switch(), true},
+        {104, D::Switch()},
         {100, D::Whole(0, most)},
         {105, D::Whole(0, most)},
         {107, D::Whole(0, most)},
@@ -84,6 +85,8 @@ void ViewRegistries::Install() {
     FeatureRegistry::Install(&features);
     InstallKindRanges(caseKindRanges());
     InstallKindDomains(caseKindDomains());
+    // A switch is 0 or 1 in every cell, whatever refusals the cell lists.
+    InstallKindShapes({104});
 }
 
 void ViewRegistrationPlan::AddType(const ViewTypeRow& row) {

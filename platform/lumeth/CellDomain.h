@@ -84,11 +84,6 @@ struct CellDomain {
 struct KindDomain {
     int kind = 0;
     CellDomain domain;
-    // The domain is what the quantity is, not a range (a switch is 0 or 1): it holds every cell of
-    // the kind, also one that lists refusals of its own and so answers for its range itself.
-    bool whatItIs = false;
 };
 void InstallKindDomains(std::vector<KindDomain> domains);
 const CellDomain* FindKindDomain(int kind);
-// The domain of the kind where it is what the quantity is; null for a range or none.
-const CellDomain* FindKindShape(int kind);

@@ -1,6 +1,7 @@
 // The dispatchers through which input reaches the views, and the replay of a journal's inputs.
 #include "lumeth/DisplayUnits.h"
 #include "lumeth/FormWrites.h"
+#include "lumeth/KindShapes.h"
 #include "lumeth/CommandAnswer.h"
 #include "lumeth/ObjectTypeInfo.h"
 #include "lumeth/KindRanges.h"
