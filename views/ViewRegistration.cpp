@@ -6,6 +6,7 @@
 #include "eng/model/CaseValueLimits.h"
 #include "lumeth/CellDomain.h"
 #include "lumeth/KindRanges.h"
+#include "lumeth/KindShapes.h"
 
 #include <algorithm>
 
@@ -84,6 +85,8 @@ void ViewRegistries::Install() {
     FeatureRegistry::Install(&features);
     InstallKindRanges(caseKindRanges());
     InstallKindDomains(caseKindDomains());
+    // A switch is 0 or 1 in every cell, whatever refusals the cell lists.
+    InstallKindShapes({104});
 }
 
 void ViewRegistrationPlan::AddType(const ViewTypeRow& row) {

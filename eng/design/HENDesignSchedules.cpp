@@ -239,6 +239,8 @@ void CPIHENDesign::SetCurrentSchedule(IHENSchedule* schedule) {
 
 bool CPIHENDesign::RenameSchedule(const CPString& oldName, const CPString& newName) {
     HENOperatingSchedule* s = FindSchedule(oldName);
+    // A schedule's own name typed again names it still: nothing to change, nothing refused.
+    if (s && newName == s->GetName()) return true;
     if (!s || newName.empty() || FindSchedule(newName) || IsReservedScheduleName(newName)) return false;
     // The caller's old name may be the schedule's own, which the rename overwrites.
     const CPString previous = oldName;

@@ -1,4 +1,5 @@
 #include "lumeth/CellDomain.h"
+#include "lumeth/KindShapes.h"
 
 #include "lumeth/Viewable.h"
 
@@ -146,5 +147,20 @@ void InstallKindDomains(std::vector<KindDomain> domains) { installed() = std::mo
 const CellDomain* FindKindDomain(int kind) {
     for (const KindDomain& d : installed())
         if (d.kind == kind) return &d.domain;
+    return nullptr;
+}
+
+namespace {
+std::vector<int>& shapes() {
+    static std::vector<int> kinds;
+    return kinds;
+}
+}  // namespace
+
+void InstallKindShapes(std::vector<int> kinds) { shapes() = std::move(kinds); }
+
+const CellDomain* FindKindShape(int kind) {
+    for (int k : shapes())
+        if (k == kind) return FindKindDomain(kind);
     return nullptr;
 }

@@ -166,6 +166,7 @@ const MessageText kTexts[] = {
     {"TrendOnFirstPage", "This is the first page of the trend analysis: there is no page before it."},
     {"NoExchangerTicked", "No exchanger is ticked: there is none to untick."},
     {"NoExchangerToTick", "No exchanger is left unticked: there is none to tick."},
+    {"EntryAtEndOfList", "%s is at that end of the list already: nothing was moved."},
     {"NoStartingTimeToConfirm",
      "No starting time waits to be confirmed: the later points are re-spaced after a time typed past the next point's."},
     {"UValueModifiedAlready",

@@ -1,6 +1,7 @@
 // The dispatchers through which input reaches the views, and the replay of a journal's inputs.
 #include "lumeth/DisplayUnits.h"
 #include "lumeth/FormWrites.h"
+#include "lumeth/KindShapes.h"
 #include "lumeth/CommandAnswer.h"
 #include "lumeth/ObjectTypeInfo.h"
 #include "lumeth/KindRanges.h"
@@ -90,13 +91,14 @@ bool refusedAsOutOfRange(Viewable* view, const VarDescription& var, const FormVa
 // a choice past its entries) is refused before the view sees it, whatever the view's own checks:
 // the domain declared with the cell's row, or else the one of its kind where the cell answers for
 // no range of its own (a cell that lists keys of its own tells the user itself why a value is
-// refused, as the range of its kind leaves it to). The refusal names what the cell takes.
+// refused, as the range of its kind leaves it to), and where the kind's domain is what the
+// quantity is (a switch) whatever keys the cell lists. The refusal names what the cell takes.
 bool refusedOutsideDomain(Viewable* view, const VarDescription& var, const FormVariable& row, double value) {
     if (value == Viewable::EmptyValue) return false;
     const int kind = view->GetEDVarType(var);
     const CellDomain* domain = row.domain.Declared()                              ? &row.domain
                                : HeldToRange(ListedForm(view->GetViewType()), row) ? FindKindDomain(kind)
-                                                                                   : nullptr;
+                                                                                   : FindKindShape(kind);
     if (domain && domain->typed) value = calc_ounit(value, DefUnitConv(kind));
     if (!domain || domain->Takes(value, *view, var)) return false;
     const Text key = domain->key ? domain->key : WriteRefusal::OutOfRange;

@@ -213,7 +213,7 @@ void EventPlanner::LoadVariables(FormDescription& form) {
     form.SetRefusals("MassFlow.301", "FlowRateUpdateError EventAddFailed");
     form.SetRefusals("Temperature.300", "TemperatureUpdateError HotStreamInletTemperatureUpdateError "
                                         "ColdStreamInletTemperatureUpdateError EventAddFailed");
-    form.SetRefusals("PlanName.300", "NoEventSelected EventNameAlreadyUsed");
+    form.SetRefusals("PlanName.300", "NoEventSelected EventNameAlreadyUsed EventNameEmpty NewRowMarkerEntryName");
     for (const char* word : CommandWords()) form.AddCommand(word);
 }
 
@@ -276,8 +276,10 @@ int EventPlanner::renamePlan(const VarDescription&, const Text& name) {
         ErrorMsg("NoEventSelected");
         return 0;
     }
+    if (const char* noName = event_tasks::NameRefusal(name)) return ErrorMsg(noName), 0;
+    // The plan's own name typed again names it still; another plan's is refused.
     bool taken = false;
-    for (const auto& plan : lstPlans) taken = taken || plan->name == name;
+    for (const auto& plan : lstPlans) taken = taken || (plan.get() != pSelectedPlan && plan->name == name);
     if (taken) {
         ErrorMsg("EventNameAlreadyUsed", name);
         return 0;

@@ -113,6 +113,8 @@ private:
     // The index of the first plan named like the tracker; -1 when none is.
     int TrackedIndex() const;
     void SelectTracked();
+    // Moves the tracked plan one place, or to the end, up or down the list.
+    int MoveTracked(bool up, bool toTheEnd);
     // The plan counter from the plans' names: one past the largest number given as second word.
     void CountFromPlanNames();
 

@@ -75,38 +75,30 @@ int EventPlanner::showEventTasksView(const Text&) {
     return 1;
 }
 
-int EventPlanner::stepUp(const Text&) {
+// The order words move the tracked plan; a plan at the end it is moved towards stays, and the
+// user is told, as with no plan tracked.
+int EventPlanner::MoveTracked(bool up, bool toTheEnd) {
     const int i = TrackedIndex();
-    if (i > 0) std::swap(lstPlans[static_cast<std::size_t>(i)], lstPlans[static_cast<std::size_t>(i - 1)]);
+    if (i < 0) return ErrorMsg("NoEventSelected"), 0;
+    const auto at = lstPlans.begin() + i;
+    if (i == (up ? 0 : static_cast<int>(lstPlans.size()) - 1)) return ErrorMsg("EntryAtEndOfList", (*at)->name), 0;
+    if (up)
+        std::rotate(toTheEnd ? lstPlans.begin() : at - 1, at, at + 1);
+    else
+        std::rotate(at, at + 1, toTheEnd ? lstPlans.end() : at + 2);
     return 1;
 }
 
-int EventPlanner::stepDown(const Text&) {
-    const int i = TrackedIndex();
-    if (i >= 0 && i + 1 < static_cast<int>(lstPlans.size()))
-        std::swap(lstPlans[static_cast<std::size_t>(i)], lstPlans[static_cast<std::size_t>(i + 1)]);
-    return 1;
-}
+int EventPlanner::stepUp(const Text&) { return MoveTracked(true, false); }
+int EventPlanner::stepDown(const Text&) { return MoveTracked(false, false); }
+int EventPlanner::topOfList(const Text&) { return MoveTracked(true, true); }
+int EventPlanner::bottomOfList(const Text&) { return MoveTracked(false, true); }
 
 namespace {
 EventPlanList::iterator findPlan(EventPlanList& plans, const EventPlan* plan) {
     return std::find_if(plans.begin(), plans.end(), [&](const auto& p) { return p.get() == plan; });
 }
 }  // namespace
-
-int EventPlanner::topOfList(const Text&) {
-    SelectTracked();
-    auto it = findPlan(lstPlans, pSelectedPlan);
-    if (it != lstPlans.end()) std::rotate(lstPlans.begin(), it, it + 1);
-    return 1;
-}
-
-int EventPlanner::bottomOfList(const Text&) {
-    SelectTracked();
-    auto it = findPlan(lstPlans, pSelectedPlan);
-    if (it != lstPlans.end()) std::rotate(it, it + 1, lstPlans.end());
-    return 1;
-}
 
 int EventPlanner::createNewEventPlan(const Text&) {
     auto plan = std::make_unique<EventPlan>();

@@ -7,7 +7,9 @@
 #include "eng/model/IHeatIntegrationScenario.h"
 #include "eng/model/IHeatIntegrationStream.h"
 #include "lumeth/DisplayUnits.h"
+#include "lumeth/MessageKey.h"
 #include "lumeth/Messages.h"
+#include "lumeth/NewRowMarker.h"
 #include "lumeth/Session.h"
 
 #include <algorithm>
@@ -115,6 +117,11 @@ const char* Refusal(const Text& word, const Text& unit, double value, const IHEN
             if (const Keyword* other = Find(t.keyword); other && other->variable && t.newValue != -32767.0)
                 with.emplace_back(other->variable, t.newValue);
     return design->GetTargetValueRefusalBeside(k->variable, unit.c_str(), value, with);
+}
+
+const char* NameRefusal(const Text& name) {
+    if (name.empty()) return MessageKey("EventNameEmpty");
+    return IsNewRowMarker(name.c_str()) ? MessageKey("NewRowMarkerEntryName") : nullptr;
 }
 
 const char* TargetRefusal(const Text& word, const Text& unit, const IHENDesign* design) {

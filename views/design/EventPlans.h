@@ -66,6 +66,10 @@ const char* Refusal(const Text& word, const Text& unit, double value, const IHEN
 // stream no unit stands on); null when it would, for a tee's task (the run finds its branch) and
 // without a design.
 const char* TargetRefusal(const Text& word, const Text& unit, const IHENDesign* design);
+// Why a name typed for a plan or a schedule (a plan makes the schedule of its name) is no name:
+// none given, or the lists' new-row marker; null where it is one. Whether another holds it is
+// its owner's to tell.
+const char* NameRefusal(const Text& name);
 // Shows the refusal `refused` of an event's `value` of `variable`: where it is the value's own
 // check that refused it, with what the value may be (the key serves values of other ranges too);
 // a stream's inlet with its range on the near side of the target of the stream `target`.

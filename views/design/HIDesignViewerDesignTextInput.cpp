@@ -7,6 +7,7 @@
 #include "pellin/HeatExch.h"
 #include "pellin/StreamNodes.h"
 #include "views/design/DesignValueRows.h"
+#include "views/design/EventPlans.h"
 
 namespace {
 
@@ -73,14 +74,8 @@ int HIDesignViewerDesign::SpecifyText(const VarDescription& var, const Text& tex
                 const char* current = pDesign->GetCurrentScheduleName();
                 if (!current) return 0;
                 // The design refuses a name another schedule holds, and the base case's.
-                if (IsNewRowMarker(text.c_str())) {
-                    ErrorMsg("NewRowMarkerEntryName");
-                    return 0;
-                }
-                if (text.empty() || !pDesign->RenameSchedule(current, text.c_str())) {
-                    ErrorMsg(text.empty() ? "EventNameEmpty" : "EventNameAlreadyUsed", text);
-                    return 0;
-                }
+                if (const char* noName = event_tasks::NameRefusal(text)) return ErrorMsg(noName), 0;
+                if (!pDesign->RenameSchedule(current, text.c_str())) return ErrorMsg("EventNameAlreadyUsed", text), 0;
                 return 1;
             }
             case 851: case 852: case 853: case 854: {

@@ -364,21 +364,16 @@ int HENDiagram::Message(const Text& line) {
         m_newConfigurationName.clear();
         return 1;
     }
-    // The order words exchange lines of the order in force; at its ends they do nothing.
-    if (word == "StepUp" || word == "TopOfList") {
-        if (m_yIndex > 0 && m_yIndex <= last) {
-            const int to = word == "StepUp" ? m_yIndex - 1 : 0;
-            swapLines(m_yIndex, to);
-            m_yIndex = to;
-        }
-        return 1;
-    }
-    if (word == "StepDown" || word == "BttmOfList") {
-        if (m_yIndex >= 0 && m_yIndex < last) {
-            const int to = word == "StepDown" ? m_yIndex + 1 : last;
-            swapLines(m_yIndex, to);
-            m_yIndex = to;
-        }
+    // The order words exchange lines of the order in force. A line at the end it is moved towards
+    // stays, and the user is told; with no line chosen the framework says nothing was done.
+    if (word == "StepUp" || word == "TopOfList" || word == "StepDown" || word == "BttmOfList") {
+        const bool up = word == "StepUp" || word == "TopOfList";
+        if (m_yIndex < 0 || m_yIndex > last) return 0;
+        if (m_yIndex == (up ? 0 : last))
+            return ErrorMsg("EntryAtEndOfList", Text(order[static_cast<std::size_t>(m_yIndex)].name)), 0;
+        const int to = word == "StepUp" ? m_yIndex - 1 : word == "TopOfList" ? 0 : word == "StepDown" ? m_yIndex + 1 : last;
+        swapLines(m_yIndex, to);
+        m_yIndex = to;
         return 1;
     }
     if (word == "ShowPinch") {

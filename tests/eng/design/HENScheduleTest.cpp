@@ -243,7 +243,8 @@ TEST_P(HENScheduleNames, AreFoundAsAListOfNamesSays) {
             default: {
                 const std::string renamed = "S" + std::to_string(next(40));
                 const bool done = n.d->RenameSchedule(name.c_str(), renamed.c_str());
-                EXPECT_EQ(has(name) && !has(renamed), done) << name << " -> " << renamed;
+                // A schedule's own name typed again names it still.
+                EXPECT_EQ(has(name) && (name == renamed || !has(renamed)), done) << name << " -> " << renamed;
                 if (done) *std::find(model.begin(), model.end(), name) = renamed;
             }
         }

@@ -93,10 +93,13 @@ TEST_F(ViewEventPlanner, PlansAreNumberedFromOneAgainOnceAllAreDeleted) {
 
 TEST_F(ViewEventPlanner, StepsMoveTheTrackedPlanButNotPastEitherEnd) {
     for (int k = 0; k < 3; ++k) planner->Message("CreateNewEventPlan");
+    // A plan at the end it is moved towards stays, and the move is refused.
     Track("Event 1");
-    planner->Message("StepUp");
+    EXPECT_EQ(0, planner->Message("StepUp"));
+    EXPECT_EQ(0, planner->Message("TopOfList"));
     Track("Event 3");
-    planner->Message("StepDown");
+    EXPECT_EQ(0, planner->Message("StepDown"));
+    EXPECT_EQ(0, planner->Message("BottomOfList"));
     EXPECT_EQ((std::vector<std::string>{"Event 1", "Event 2", "Event 3"}), Names());
     planner->Message("StepUp");
     EXPECT_EQ((std::vector<std::string>{"Event 1", "Event 3", "Event 2"}), Names());

@@ -119,19 +119,22 @@ TEST(ViewGridForm, OrderWordsExchangeLines) {
         int from;
         std::vector<std::string> expected;
         int index;
+        int answer = 1;  // a line at the end it is moved towards stays, and the move is refused
     };
     const Case cases[] = {
         {"TopOfList", 3, {"D", "B", "C", "A", "E"}, 0},
-        {"StepUp", 0, {"A", "B", "C", "D", "E"}, 0},
+        {"StepUp", 0, {"A", "B", "C", "D", "E"}, 0, 0},
+        {"TopOfList", 0, {"A", "B", "C", "D", "E"}, 0, 0},
         {"StepUp", 2, {"A", "C", "B", "D", "E"}, 1},
         {"StepDown", 1, {"A", "C", "B", "D", "E"}, 2},
-        {"BttmOfList", 4, {"A", "B", "C", "D", "E"}, 4},
+        {"StepDown", 4, {"A", "B", "C", "D", "E"}, 4, 0},
+        {"BttmOfList", 4, {"A", "B", "C", "D", "E"}, 4, 0},
         {"BttmOfList", 1, {"A", "E", "C", "D", "B"}, 4},
     };
     for (const Case& c : cases) {
         FiveLines f;
         f.g.Specify(var("YIndex.200"), c.from);
-        EXPECT_EQ(1, f.g.Message(c.word)) << c.word;
+        EXPECT_EQ(c.answer, f.g.Message(c.word)) << c.word << " " << c.from;
         EXPECT_EQ(c.expected, order(f.g)) << c.word << " " << c.from;
         EXPECT_EQ(c.index, f.g.Value(var("YIndex.200"))) << c.word;
     }
