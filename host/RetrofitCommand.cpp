@@ -604,27 +604,44 @@ int RunRetrofit(ModuleLoader& module, int argc, char** argv) {
     IHeatIntegrationScenario* scenario = design->GetScenario();
     if (!scenario || !design->GetDesignName()) return FailCommand("the design belongs to no scenario");
     const std::string base = design->GetDesignName();
-    // Stream data a what-if of a locked design wrote: read as the case holds them, since a locked
-    // design made the retrofit's base goes back to its default state, the process data.
-    std::vector<std::pair<IHENDesign*, std::string>> whatIfs;
+    // What the locked designs hold of a what-if, read as the case holds it, since a locked design
+    // made the retrofit's base goes back to its default state: the stream data its run wrote, and
+    // the schedule it executed (a schedule of unit events writes no stream data, yet its state is
+    // the design the user sees).
+    struct HeldWhatIf {
+        IHENDesign* design;
+        std::string streams, schedule;
+    };
+    std::vector<HeldWhatIf> whatIfs;
     for (int i = 0; i < scenario->GetNumberOfDesigns(); ++i) {
         IHENDesign* d = nullptr;
-        if (scenario->GetDesign(i, d, 0) && d)
-            if (const char* held = d->GetWhatIfStreamNote(nullptr)) whatIfs.emplace_back(d, held);
+        if (!scenario->GetDesign(i, d, 0) || !d) continue;
+        const char* held = d->GetWhatIfStreamNote(nullptr);
+        const char* executed = d->GetExecutedScheduleName();
+        if (held || executed) whatIfs.push_back({d, held ? held : "", executed ? executed : ""});
     }
 
     scenario->SetRetrofitBaseDesign(CPString(base.c_str()));
     std::string whatIf, lost;
-    for (const auto& [d, held] : whatIfs) {
-        const bool still = d->GetWhatIfStreamNote(nullptr) != nullptr;
-        whatIf += (whatIf.empty() ? "" : "; ") + std::string("the stream data were a what-if's of the locked design ") +
-                  QuotedField(d->GetDesignName()) + " (" + held + ")" +
-                  (still ? ", and so is this retrofit's base"
-                         : ", which went back to its default state when made the retrofit's base: this retrofit's base "
-                           "runs at the process data");
-        if (!still) lost += (lost.empty() ? "" : "; ") + QuotedField(d->GetDesignName()) + " (" + held + ")";
+    for (const HeldWhatIf& w : whatIfs) {
+        const std::string name = QuotedField(w.design->GetDesignName());
+        if (!w.streams.empty()) {
+            const bool still = w.design->GetWhatIfStreamNote(nullptr) != nullptr;
+            whatIf += (whatIf.empty() ? "" : "; ") + std::string("the stream data were a what-if's of the locked design ") +
+                      name + " (" + w.streams + ")" +
+                      (still ? ", and so is this retrofit's base"
+                             : ", which went back to its default state when made the retrofit's base: this retrofit's "
+                               "base runs at the process data");
+            if (!still) lost += (lost.empty() ? "" : "; ") + name + " (" + w.streams + ")";
+        } else if (!w.schedule.empty() && !w.design->GetExecutedScheduleName()) {
+            const std::string held = "the executed schedule " + QuotedField(w.schedule);
+            whatIf += (whatIf.empty() ? "" : "; ") + std::string("the locked design ") + name + " held " + held +
+                      ", which went back to its default state when made the retrofit's base: this retrofit's base is "
+                      "its default state";
+            lost += (lost.empty() ? "" : "; ") + name + " (" + held + ")";
+        }
     }
-    // The run itself may take its base at the process data, and says so; a case saved after it
+    // The run itself may take its base at its default state, and says so; a case saved after it
     // would keep that reset in place of the user's what-if, which nothing brings back. Nothing is
     // run or saved then: the user resets the what-if in the case first, or runs without --save.
     if (o.haveSave && !lost.empty())

@@ -1492,6 +1492,34 @@ TEST_F(HostOperationKeeps, AWhatIfsStreamValuesAreSaidToBeAWhatIfs) {
     EXPECT_FALSE(has(process.out, "what-if")) << process.out;
 }
 
+// A schedule of unit events (E100 cut to 0.05 m2) writes no stream data, yet its executed state is
+// the design the case shows (E100 at 0.45 kW): made the retrofit's base it goes back to its default
+// state (E100 at 240 kW) as a stream what-if does, and the run says so; with --save it is refused,
+// nothing written, as for a stream what-if.
+TEST_F(HostOperationKeeps, AnExecutedScheduleOfUnitEventsIsNotLostToARetrofitSave) {
+    ScratchFile saved("operation-unitwhatif", "executed.case", "", false);
+    const HostRun run = operated->View("cmd LockOperation\ncmd AddScheduleToDesign\nset ExtraData.587 1\n"
+                                       "settext HXSelection.389 E100\ncmd AddEventToSchedule\nset ExtraData.358 0.05\n"
+                                       "cmd ExecuteSchedule\n",
+                                       " --save " + saved.path);
+    ASSERT_EQ(0, run.exitCode) << run.out;
+    ASSERT_TRUE(has(RunHost("design " + saved.path).out, "E100 (exchanger) H1 -> C2: duty 0.45,"));
+    const std::string said = "the locked design \"Network\" held the executed schedule \"Event-P1\", which went back to "
+                             "its default state when made the retrofit's base";
+    const HostRun retrofit = RunHost("retrofit " + saved.path);
+    ASSERT_EQ(0, retrofit.exitCode) << retrofit.out;
+    EXPECT_TRUE(has(retrofit.out, said)) << retrofit.out;
+    const std::string bytes = FileContents(saved.path);
+    ScratchFile retrofitted("operation-unitwhatif", "retrofitted.case", "", false);
+    const HostRun refused = RunHost("retrofit " + saved.path + " --save " + retrofitted.path);
+    EXPECT_EQ(1, refused.exitCode) << refused.out;
+    EXPECT_TRUE(has(refused.out, "--save would store the case without the what-if of the locked design \"Network\" "
+                                 "(the executed schedule \"Event-P1\")"))
+        << refused.out;
+    EXPECT_FALSE(FileExists(retrofitted.path));
+    EXPECT_EQ(bytes, FileContents(saved.path));
+}
+
 // Study-1 holds a cleaning of E100 (2 to 4) and a flow change of H1 (from 3). The cleaning's node
 // removes the cleaning, whichever event the tree selected last (the flow change, or none); the
 // study node's removal of its selected event, with none selected, is refused with a word.
