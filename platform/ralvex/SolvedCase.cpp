@@ -51,7 +51,9 @@ std::string firstDifference(const std::vector<Case::DocumentItem>& was, const st
 CaseReadResult differentCase(const CPString& file, const std::string& what) {
     CaseReadResult r;
     r.status = CaseReadStatus::DifferentCase;
-    r.message = file + ":0: is not the open case solved again: " + what;
+    // The difference is one of items and links, not of a line of the document: the message names
+    // the file alone.
+    r.message = file + ": is not the open case solved again: " + what;
     return r;
 }
 

@@ -105,6 +105,7 @@ TEST(HostCaseRefresh, ADocumentOfOtherItemsIsRefusedAndNothingIsSaved) {
         EXPECT_EQ(run.exitCode, 1) << r.message;
         EXPECT_TRUE(has(run.out, r.message)) << run.out;
         EXPECT_TRUE(has(run.out, document.path)) << run.out;
+        EXPECT_FALSE(has(run.out, document.path + ":0:")) << run.out;
         EXPECT_FALSE(exists(saved.path)) << r.message;
     }
     HostRun missing = RunHost("extract " + example("exchanger-train.vmc") + " --refresh");

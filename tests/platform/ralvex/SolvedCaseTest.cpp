@@ -80,6 +80,8 @@ TEST(SolvedCase, AnotherCaseIsRefusedWithItsFirstDifferenceAndChangesNothing) {
         EXPECT_NE(result.status, CaseReadStatus::Ok) << r.named;
         EXPECT_NE(result.message.find(r.named), std::string::npos) << result.message;
         EXPECT_EQ(result.message.rfind("other.vmc:", 0), 0u) << result.message;
+        // A line is named only where the document has one to name.
+        EXPECT_EQ(result.message.find(":0:"), std::string::npos) << result.message;
         EXPECT_FALSE(c->GetCaseRefresh()) << r.named;
         EXPECT_DOUBLE_EQ(Number(*c, "S1", "Temperature"), 40.0) << r.named;
         EXPECT_DOUBLE_EQ(Number(*c, "S1", "Pressure"), 300.0) << r.named;
