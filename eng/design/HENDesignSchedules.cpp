@@ -34,7 +34,7 @@ bool reservedName(const CPString& name, const char* own) {
 bool sameNumbers(const std::vector<double>& a, const std::vector<double>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::fabs(a[i] - b[i]) > 1e-7 * (1.0 + std::fabs(a[i]))) return false;
+        if (!SamePlantValue(a[i], b[i])) return false;
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "pellin/StreamNodes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -38,6 +39,8 @@ const T* at(const std::vector<std::unique_ptr<T>>& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size()) ? list[index].get() : nullptr;
 }
 }  // namespace
+
+bool SamePlantValue(double a, double b) { return std::fabs(a - b) <= 1e-7 * (1.0 + std::fabs(a)); }
 
 // ---------------------------------------------------------------- exchanger records
 

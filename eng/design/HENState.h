@@ -114,6 +114,10 @@ public:
     double load = 0.0, cost = 0.0;
 };
 
+// Two values of the plant are the same when they agree to solver precision (a network solved
+// again from the same inputs lands within it): a value typed again, or read back, changes nothing.
+bool SamePlantValue(double a, double b);
+
 class HENState : public IHENState, public NotificationSender {
 public:
     HENState() = default;

@@ -478,6 +478,8 @@ TEST_F(HostOperationKeeps, AValueTypedAgainLeavesTheResultsStanding) {
         {"", table + "HeatTransferCoeff.413.1 0.2" + back},
         {"", table + "PricePerMass.105.2 0" + back},
         {"", "set HeatTransferCoeff.502.0 0.1\n"},
+        // The schedule's own event, C1's flow typed again.
+        {"", "set ExtraData.358 0.55\n"},
     };
     for (const Row& row : rows) {
         const std::string steps = "cmd LockOperation\n" + row.before +
