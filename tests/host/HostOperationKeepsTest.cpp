@@ -478,8 +478,6 @@ TEST_F(HostOperationKeeps, AValueTypedAgainLeavesTheResultsStanding) {
         {"", table + "HeatTransferCoeff.413.1 0.2" + back},
         {"", table + "PricePerMass.105.2 0" + back},
         {"", "set HeatTransferCoeff.502.0 0.1\n"},
-        // The schedule's own event, C1's flow typed again.
-        {"", "set ExtraData.358 0.55\n"},
         // The default study's E100 at its first point, typed at the coefficient it holds there.
         {"", "cmd OpenTrendAnalysisView\nopen @last\nset HeatTransferCoeff.370.1.0 0.1\nopen MyOwnerObject\n"},
     };
