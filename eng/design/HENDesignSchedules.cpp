@@ -34,16 +34,19 @@ bool reservedName(const CPString& name, const char* own) {
 bool sameNumbers(const std::vector<double>& a, const std::vector<double>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::fabs(a[i] - b[i]) > 1e-7 * (1.0 + std::fabs(a[i]))) return false;
+        if (!SamePlantValue(a[i], b[i])) return false;
     return true;
 }
 
-// Two default states hold the same plant under the what-ifs when their inputs and the default
-// point solved from them agree to solver precision (a network solved again from the same inputs
-// lands within it). The point's figures show what no input of the state holds: a specific heat,
-// a film coefficient (the heaters' and coolers' areas), a largest duty that binds.
+// Two default states hold the same plant under the what-ifs when every value a run may read
+// agrees to solver precision (a network solved again from the same inputs lands within it): the
+// state's own inputs, and the plant's values behind them. The default point's figures would not
+// do: a duty limit that does not bind there, the price of a utility or the film coefficient of a
+// heater it leaves idle change what a what-if gives and not the default point. A state with no
+// plant values (read from a case) is taken for another plant.
 bool samePlantUnder(const HENState& a, const HENState& b) {
-    return sameNumbers(a.OperatingInputs(), b.OperatingInputs()) && sameNumbers(a.Figures(), b.Figures());
+    return !a.PlantInputs().empty() && sameNumbers(a.PlantInputs(), b.PlantInputs()) &&
+           sameNumbers(a.OperatingInputs(), b.OperatingInputs());
 }
 
 // A schedule or study that goes tells its views, and a view that goes may make another selection

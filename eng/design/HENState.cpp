@@ -5,6 +5,7 @@
 #include "eng/design/IHENDesign.h"
 #include "eng/design/IHENEvent.h"
 #include "eng/model/IHeatIntegrationStream.h"
+#include "eng/model/StreamValueNames.h"
 #include "pellin/FlowSheet.h"
 #include "pellin/HeatExch.h"
 #include "pellin/IFlowsheetStream.h"
@@ -39,6 +40,8 @@ const T* at(const std::vector<std::unique_ptr<T>>& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size()) ? list[index].get() : nullptr;
 }
 }  // namespace
+
+bool SamePlantValue(double a, double b) { return std::fabs(a - b) <= 1e-7 * (1.0 + std::fabs(a)); }
 
 // ---------------------------------------------------------------- exchanger records
 
@@ -267,7 +270,8 @@ const char* StreamStateStruct::ValueRefusal(const char* variable, double value, 
 HENState::~HENState() { SendAMessage(CodeDestroyed, CPString(), this); }
 
 HENState::HENState(const HENState& other)
-    : IHENState(other), NotificationSender(), m_totalUtilityCost(other.m_totalUtilityCost), m_status(other.m_status) {
+    : IHENState(other), NotificationSender(), m_plantInputs(other.m_plantInputs),
+      m_totalUtilityCost(other.m_totalUtilityCost), m_status(other.m_status) {
     for (const auto& r : other.m_exchangers) m_exchangers.push_back(std::make_unique<HeatExchStateStruct>(*r));
     for (const auto& r : other.m_splitters) m_splitters.push_back(std::make_unique<SplitStateStruct>(*r));
     for (const auto& r : other.m_streams) m_streams.push_back(std::make_unique<StreamStateStruct>(*r));
@@ -296,6 +300,7 @@ void HENState::TakeRecordsOf(const HENState& other) {
     for (const auto& r : other.m_streams) m_streams.push_back(std::make_unique<StreamStateStruct>(*r));
     for (const auto& r : other.m_utilities) m_utilities.push_back(std::make_unique<UtilityStateStruct>(*r));
     m_totalUtilityCost = other.m_totalUtilityCost;
+    m_plantInputs = other.m_plantInputs;
     m_status = other.m_status;
     RebuildSelectable();
 }
@@ -342,6 +347,7 @@ void HENState::SetFromDesign(IHENDesign& design) {
         m_streams.push_back(std::move(record));
     }
     m_totalUtilityCost = design.GetTotalUtilityCost(2);
+    TakePlantInputs(design);
 }
 
 void HENState::ApplyToDesign() {
@@ -368,13 +374,41 @@ std::vector<double> HENState::OperatingInputs() const {
     return inputs;
 }
 
-std::vector<double> HENState::Figures() const {
-    std::vector<double> figures;
-    for (const auto& x : m_exchangers)
-        for (const auto& [name, v] : x->values) figures.push_back(v);
-    for (const auto& s : m_streams) figures.push_back(s->outlet);
-    for (const auto& u : m_utilities) figures.push_back(u->load);
-    return figures;
+void HENState::TakePlantInputs(IHENDesign& design) {
+    m_plantInputs.clear();
+    // What a run reads of a unit besides its streams (the split shares are the state's own).
+    if (FlowSheet* sheet = design.GetFlowSheet())
+        for (CNode* node : sheet->getAllNodes())
+            if (node->isExchangerKind()) {
+                for (const char* name : {NodeValue::HTArea, NodeValue::NShellsInSeries, NodeValue::ObservedHTC,
+                                         NodeValue::HXFoulingFactor, "MaxDuty", NodeValue::HXType})
+                    m_plantInputs.push_back(readOr(node, name));
+                // A unit never switched off line holds no flag: on line all the same.
+                const double offLine = readOr(node, "ExchangerIsOffLine");
+                m_plantInputs.push_back(offLine == kEmpty ? 0.0 : offLine);
+            }
+    namespace N = StreamValueNames;
+    const std::initializer_list<const char*> process = {N::Temperature, N::MassFlow,      N::SpecificHeat,
+                                                        N::HeatCapacityFlowrate, N::Enthalpy, N::HTCoeff,
+                                                        N::CHTCoeff, N::FoulingFactor, N::PricePerMass};
+    // A utility's range and rate follow the load the default point places on it: only its film,
+    // fouling and price are the plant's.
+    const std::initializer_list<const char*> utility = {N::HTCoeff, N::CHTCoeff, N::FoulingFactor};
+    const auto take = [&](IHeatIntegrationStream* stream, std::initializer_list<const char*> names) {
+        if (!stream) return;
+        for (const char* name : names) {
+            const int n = stream->GetNumberOfSubvalues(name);
+            for (int i = 0; i < n; ++i) {
+                double v = kEmpty;
+                if (stream->GetValue(name, v, i) != 1) v = kEmpty;
+                m_plantInputs.push_back(v);
+            }
+            m_plantInputs.push_back(kEmpty);
+        }
+        m_plantInputs.push_back(stream->GetCostIndex());
+    };
+    for (int i = 0; i < design.GetNumberOfProcessStreams(); ++i) take(design.GetProcessStream(i), process);
+    for (int i = 0; i < design.GetNumberOfUtilityStreams(); ++i) take(design.GetUtilityStream(i), utility);
 }
 
 void HENState::ReattachUnits(IHENDesign& design) {

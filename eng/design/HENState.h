@@ -127,6 +127,10 @@ public:
     double load = 0.0, cost = 0.0;
 };
 
+// Two values of the plant are the same when they agree to solver precision (a network solved
+// again from the same inputs lands within it): a value typed again, or read back, changes nothing.
+bool SamePlantValue(double a, double b);
+
 class HENState : public IHENState, public NotificationSender {
 public:
     HENState() = default;
@@ -190,10 +194,13 @@ public:
     // temperature, mass flow and price; each utility's cost and the total. Two states whose lists
     // agree give every schedule and study the same results.
     std::vector<double> OperatingInputs() const;
-    // The default point solved from them, in record order: every value each exchanger record
-    // holds (duty, port temperatures, coefficients, area and shells, heaters' and coolers'
-    // included), each process stream's outlet and each utility's load.
-    std::vector<double> Figures() const;
+    // Every value of the plant a run may read, as the state was taken from the design: each
+    // value specified on a unit (sizes, coefficients, a largest duty), and each process and
+    // utility stream's temperatures, flows, heat capacities, film coefficients, fouling and
+    // price. A value the default point leaves idle (a duty limit that does not bind, a utility or
+    // a heater it does not use) is here all the same: a what-if may read it. Not stored: a state
+    // read from a case holds none, and no list is the same as it.
+    const std::vector<double>& PlantInputs() const { return m_plantInputs; }
     // The records of the exchanger or splitter (or of the stream) renamed take its new name:
     // their key everywhere, and what ReattachUnits finds the unit or stream by.
     void RenameUnit(const CPString& oldName, const CPString& newName);
@@ -217,9 +224,11 @@ public:
 
 private:
     void RebuildSelectable();
+    void TakePlantInputs(IHENDesign& design);
 
     std::vector<std::unique_ptr<HeatExchStateStruct>> m_exchangers;
     std::vector<HeatExchStateStruct*> m_selectable;
+    std::vector<double> m_plantInputs;
     std::vector<std::unique_ptr<SplitStateStruct>> m_splitters;
     std::vector<std::unique_ptr<StreamStateStruct>> m_streams;
     std::vector<std::unique_ptr<UtilityStateStruct>> m_utilities;

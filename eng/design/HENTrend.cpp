@@ -197,6 +197,8 @@ void HENTrend::RemoveFouledHeatExchanger(const CPString& name) {
 void HENTrend::SetFouledHTC(const CPString& exchanger, int point, double value) {
     HENOperatingSchedule* s = GetTimePointSchedule(point);
     if (!s || !s->SelectEvent(foulingName(exchanger).c_str())) return;
+    // The coefficient it already has at that point changes no point of the study.
+    if (SamePlantValue(s->GetCurrentEventNewValue(), value)) return;
     s->SetCurrentEventNewValue(value);
     InvalidateResults();
 }

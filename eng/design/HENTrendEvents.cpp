@@ -293,6 +293,7 @@ void HENTrend::ChangeFlow(HENTrendSpecialEvent& event, double value) {
     // schedules (each event reports its new value).
     if (std::none_of(m_specials.begin(), m_specials.end(), [&event](const auto& e) { return e.get() == &event; })) return;
     if (GetFlowChangeRefusal(event.GetStreamName(), value)) return;
+    if (SamePlantValue(event.GetNewValue(), value)) return;
     event.StoreNewValue(value);
     WriteFlowChanges(FlowChangesOf(event.GetStreamName()));
     InvalidateResults();

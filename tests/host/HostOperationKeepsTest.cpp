@@ -479,17 +479,23 @@ TEST_F(HostOperationKeeps, AValueTypedAgainLeavesTheResultsStanding) {
                              "open MyOwnerObject\n";
     const std::string table = "open MyOwnerObject\nset ";
     const std::string back = "\nopen HIDesignViewerDesign.200.0\n";
+    const std::string e100At = "set Index.414 1\nset Index.415 0\nopen HeatExchangerViewObject.400\nset HeatFlow.201 ";
     const struct Row {
         std::string before;  // the runs
         std::string change;
+        bool changed = false;  // a new value: the results are stale though the default point is the same
     } rows[] = {
         {"", "set Switch.601.0 0\n"},
+        // E100's largest duty, binding at neither point, typed anew: the plant's limit is another.
+        {e100, e100At + "600\nopen MyOwnerObject\n", true},
         {e100, e100},
         {"", table + "Temperature.402.0 170" + back},
         {"", table + "SpecificHeat.200.0 2" + back},
         {"", table + "HeatTransferCoeff.413.1 0.2" + back},
         {"", table + "PricePerMass.105.2 0" + back},
         {"", "set HeatTransferCoeff.502.0 0.1\n"},
+        // The default study's E100 at its first point, typed at the coefficient it holds there.
+        {"", "cmd OpenTrendAnalysisView\nopen @last\nset HeatTransferCoeff.370.1.0 0.1\nopen MyOwnerObject\n"},
     };
     for (const Row& row : rows) {
         const std::string steps = "cmd LockOperation\n" + row.before +
@@ -502,6 +508,11 @@ TEST_F(HostOperationKeeps, AValueTypedAgainLeavesTheResultsStanding) {
                                  "open StudyNodeView.300.0\nset Enum.380 1\nset Enum.381 0\nget Temperature.450.0.0\n");
         ASSERT_EQ(0, run.exitCode) << row.change << run.out;
         const int get = stepAfter(steps) + 1;
+        if (row.changed) {
+            EXPECT_TRUE(has(run.out, std::to_string(get) + ": get HeatFlow.300.1.[]\n  value empty empty empty empty empty"))
+                << row.change << run.out;
+            continue;
+        }
         expectNear({240, c1, 253 - c1, 90, 180 - c1}, ScriptValues(run.out, get), 0.01, run.out);
         expectNear({90}, ScriptValues(run.out, get + 8), 0.01, run.out);
     }
