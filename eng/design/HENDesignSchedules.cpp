@@ -43,10 +43,11 @@ bool sameNumbers(const std::vector<double>& a, const std::vector<double>& b) {
 // state's own inputs, and the plant's values behind them. The default point's figures would not
 // do: a duty limit that does not bind there, the price of a utility or the film coefficient of a
 // heater it leaves idle change what a what-if gives and not the default point. A state with no
-// plant values (read from a case) is taken for another plant.
+// plant values (read from a case) is taken for another plant. The default point solved from them
+// must agree too: it shows what a value left out of the lists moved (a utility's range typed).
 bool samePlantUnder(const HENState& a, const HENState& b) {
     return !a.PlantInputs().empty() && sameNumbers(a.PlantInputs(), b.PlantInputs()) &&
-           sameNumbers(a.OperatingInputs(), b.OperatingInputs());
+           sameNumbers(a.OperatingInputs(), b.OperatingInputs()) && sameNumbers(a.Figures(), b.Figures());
 }
 
 // A schedule or study that goes tells its views, and a view that goes may make another selection

@@ -374,6 +374,15 @@ std::vector<double> HENState::OperatingInputs() const {
     return inputs;
 }
 
+std::vector<double> HENState::Figures() const {
+    std::vector<double> figures;
+    for (const auto& x : m_exchangers)
+        for (const auto& [name, v] : x->values) figures.push_back(v);
+    for (const auto& s : m_streams) figures.push_back(s->outlet);
+    for (const auto& u : m_utilities) figures.push_back(u->load);
+    return figures;
+}
+
 void HENState::TakePlantInputs(IHENDesign& design) {
     m_plantInputs.clear();
     // What a run reads of a unit besides its streams (the split shares are the state's own).

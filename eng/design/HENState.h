@@ -194,6 +194,10 @@ public:
     // temperature, mass flow and price; each utility's cost and the total. Two states whose lists
     // agree give every schedule and study the same results.
     std::vector<double> OperatingInputs() const;
+    // The default point solved from them, in record order: every value each exchanger record
+    // holds (duty, port temperatures, coefficients, area and shells, heaters' and coolers'
+    // included), each process stream's outlet and each utility's load.
+    std::vector<double> Figures() const;
     // Every value of the plant a run may read, as the state was taken from the design: each
     // value specified on a unit (sizes, coefficients, a largest duty), and each process and
     // utility stream's temperatures, flows, heat capacities, film coefficients, fouling and

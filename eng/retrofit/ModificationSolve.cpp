@@ -179,6 +179,19 @@ bool MovesToItsPresentPlace(const ModelRecord& r) {
     return hot == x.hotInlet || cold == x.coldInlet || (hot == x.hotOutlet && cold == x.coldOutlet);
 }
 
+// The model's rows with its objective held at the optimum found, within the rounding of the
+// model's optimality gap: a second solve over them chooses among solutions that tie.
+SparseRowList RowsHeldAtOptimum(const ModelRecord& r) {
+    const int n = r.width - 1;
+    const double objective = ObjectiveAt(*r.rows, r.width, r.solution);
+    SparseRowList rows(r.rows->begin(), r.rows->end() - 1);
+    SparseRow atOptimum = r.rows->back();
+    atOptimum.Add(n, objective + 1e-6 * std::max(1.0, std::fabs(objective)));
+    atOptimum.SetType('l');
+    rows.push_back(atOptimum);
+    return rows;
+}
+
 // Several solutions of a move model can reach its optimum, and the solver keeps the first it
 // meets, which follows the order of the model's columns. A move back to the exchanger's own place
 // is no step at all; while another move reaches the same objective (within the rounding of the
@@ -192,12 +205,7 @@ void AvoidThePresentPlace(ModelRecord& r, SolverModel& model) {
         std::max(model.integerColumns, r.searchedAs) > kExactModelIntegerColumns)
         return;
     const int n = r.width - 1;
-    const double objective = ObjectiveAt(*r.rows, r.width, r.solution);
-    SparseRowList rows(r.rows->begin(), r.rows->end() - 1);
-    SparseRow atOptimum = r.rows->back();
-    atOptimum.Add(n, objective + 1e-6 * std::max(1.0, std::fabs(objective)));
-    atOptimum.SetType('l');
-    rows.push_back(atOptimum);
+    SparseRowList rows = RowsHeldAtOptimum(r);
     const int E = r.exchangers ? static_cast<int>(r.exchangers->size()) : 0;
     const int y0 = n - E;
     for (int tried = 0; tried < kMostTriedMoves && MovesToItsPresentPlace(r); ++tried) {
@@ -236,12 +244,7 @@ void FirstOfTiedCandidates(ModelRecord& r, SolverModel& model) {
     const int n = r.width - 1;
     const int first = n - r.candidates;
     if (r.chosenColumn == first) return;
-    const double objective = ObjectiveAt(*r.rows, r.width, r.solution);
-    SparseRowList rows(r.rows->begin(), r.rows->end() - 1);
-    SparseRow atOptimum = r.rows->back();
-    atOptimum.Add(n, objective + 1e-6 * std::max(1.0, std::fabs(objective)));
-    atOptimum.SetType('l');
-    rows.push_back(atOptimum);
+    SparseRowList rows = RowsHeldAtOptimum(r);
     SparseRow earliest;
     for (int j = 0; j < r.candidates; ++j) earliest.Add(first + j, 1.0 + j);
     rows.push_back(earliest);
