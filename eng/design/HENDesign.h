@@ -143,7 +143,7 @@ public:
     // Whether an exchanger, tee or mixer of the design shows the name: the three kinds share one
     // set of names, which users pick units by. While the network is deactivated (a placement of
     // many units, one recalculation after) it asks the names held since the first question.
-    bool IsUnitNameTaken(const CPString& name) const;
+    bool IsUnitNameTaken(const CPString& name) const override;
     // Every name an exchanger, tee or mixer of the design shows.
     std::unordered_set<std::string> UnitNamesInUse() const;
     // The names the extraction gives the dummy heaters and coolers it counts apart from real

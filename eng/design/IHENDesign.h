@@ -244,6 +244,9 @@ public:
     // ---- nodes ----
     virtual int GetNumberOfNodes() const = 0;
     virtual CNode* GetNodeByName(const CPString& name) const = 0;
+    // Whether a unit (exchanger, tee, mixer, named branch) shows this name to the user; a design
+    // that keeps no shown names apart answers by its node names.
+    virtual bool IsUnitNameTaken(const CPString& name) const { return GetNodeByName(name) != nullptr; }
     virtual CNode* GetNodeByIndex(int index) const = 0;
     virtual CNode* GetNodeByFingerPrint(unsigned int fingerPrint) const = 0;
     virtual unsigned int GetDNAFingerPrint(const CPString& name) const = 0;

@@ -107,7 +107,8 @@ void VelmorToTarsilImport::ExtractBranches(const StreamChain& chain, IHENDesign&
         CNode* splitter = nullptr;
         if (!design.AddSplitterMixer(on, on, splitter, kReason, static_cast<int>(outs.size())) || !splitter) continue;
         ++m_processSplitsMade;
-        splitter->addVariable("UnitOperationName", tee->_get_szName(), 1, 1);
+        // An earlier extraction of the same document may have named a splitter after this tee.
+        splitter->addVariable("UnitOperationName", ShownNameFor(splitter, tee->_get_szName()), 1, 1);
         const int branches = static_cast<int>(outs.size());
         if (excel != 0.0) {
             const CPValue* splits = tee->GetVariable("Splits");
@@ -152,7 +153,7 @@ void VelmorToTarsilImport::ExtractBranches(const StreamChain& chain, IHENDesign&
             auto* designSplitter = dynamic_cast<Splitter*>(splitter);
             CNode* designMixer = designSplitter ? static_cast<CNode*>(designSplitter->getAssociatedMixer()) : nullptr;
             if (designMixer) {
-                designMixer->addVariable("UnitOperationName", mixer->_get_szName(), 1, 1);
+                designMixer->addVariable("UnitOperationName", ShownNameFor(designMixer, mixer->_get_szName()), 1, 1);
                 CNode* after = designMixer->getIthDownStreamNode(0);
                 if (after && TextValue(FirstNeighbour(mixer, CPItem::Downstream), "BranchName", name)) {
                     after->addVariable("BranchName", name, 1, 1);
@@ -165,6 +166,15 @@ void VelmorToTarsilImport::ExtractBranches(const StreamChain& chain, IHENDesign&
     }
 }
 
+namespace {
+// `name` is `own` with a number after an underscore, as a free name is made.
+bool IsNumberedName(const CPString& name, const CPString& own) {
+    if (name.size() <= own.size() + 1 || name.compare(0, own.size(), own) != 0 || name[own.size()] != '_') return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(own.size()) + 1, name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+}  // namespace
+
 void VelmorToTarsilImport::RefreshSplitFractions(const StreamChain& chain, IHENDesign& design,
                                                  IHeatIntegrationStream& stream) {
     const std::vector<CNode*> splitters = design.GetSplittersOnStream(&stream);
@@ -175,13 +185,23 @@ void VelmorToTarsilImport::RefreshSplitFractions(const StreamChain& chain, IHEND
         double upFlow = 0.0;
         if (!TeeInflow(tee, upFlow)) continue;
         upFlow = BranchShareBase(tee, upFlow, true);
-        // The splitter made of this tee carries its name; the design lists a stream's splitters
-        // in its own order, which for a tee on a branch need not be the chain's.
+        // The splitter made of this tee carries its name, or the free name it took beside an
+        // earlier extraction's (the name and a number); the design lists a stream's splitters in
+        // its own order, which for a tee on a branch need not be the chain's.
         CNode* splitter = splitters[i];
+        CNode* numbered = nullptr;
+        bool exact = false;
         for (CNode* s : splitters) {
             CPString unit;
-            if (s && s->getVariableAsString("UnitOperationName", unit) == 1 && unit == tee->_get_szName()) splitter = s;
+            if (!s || s->getVariableAsString("UnitOperationName", unit) != 1) continue;
+            if (unit == tee->_get_szName()) {
+                splitter = s;
+                exact = true;
+            } else if (!numbered && IsNumberedName(unit, tee->_get_szName())) {
+                numbered = s;
+            }
         }
+        if (!exact && numbered) splitter = numbered;
         const std::vector<CPItem*> outs = tee->RelatedNodes(CPItem::Downstream);
         for (std::size_t k = 0; k < outs.size(); ++k) {
             CNode* b = design.GetSplitterBranch(splitter, static_cast<int>(k));

@@ -105,6 +105,14 @@ CPString VelmorToTarsilImport::FreeStreamName(const CPString& name) const {
 CPString VelmorToTarsilImport::FreeUnitName(const CPString& name) const {
     IHENDesign* design = GetBaseDesign();
     return FreeName(name, [this, design](const CPString& n) {
-        return (m_case && m_case->GetItemByName(n)) || (design && design->GetNodeByName(n));
+        return (m_case && m_case->GetItemByName(n)) || (design && (design->GetNodeByName(n) || design->IsUnitNameTaken(n)));
     });
+}
+
+CPString VelmorToTarsilImport::ShownNameFor(const CNode* unit, const CPString& own) const {
+    IHENDesign* design = GetBaseDesign();
+    CPString shown;
+    // The unit may show the name already (the network's own numbering reached it).
+    if (!design || (unit && unit->getVariableAsString("UnitOperationName", shown) == 1 && shown == own)) return own;
+    return design->IsUnitNameTaken(own) ? FreeUnitName(own) : own;
 }

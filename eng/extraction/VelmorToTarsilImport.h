@@ -299,10 +299,13 @@ public:
     // what the extraction makes never takes a name the case or the scenario holds already.
     static CPString FreeName(const CPString& name, const std::function<bool(const CPString&)>& taken);
     // Free among the case's items; among the scenario's streams; among the case's items and the
-    // base design's nodes (a unit the extraction adds to the network).
+    // base design's nodes and shown unit names (a unit the extraction adds to the network).
     CPString FreeCaseItemName(const CPString& name) const;
     CPString FreeStreamName(const CPString& name) const;
     CPString FreeUnitName(const CPString& name) const;
+    // The name a network unit made of a case unit shows: the case unit's own while no other unit
+    // of the design shows it, else a free one.
+    CPString ShownNameFor(const CNode* unit, const CPString& own) const;
 
     // ---- what the extraction left ----
     const std::vector<std::pair<CPString, std::unique_ptr<StreamChain>>>& GetStreamChains() const { return m_streamChains; }

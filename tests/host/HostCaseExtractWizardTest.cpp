@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -198,6 +199,15 @@ TEST(HostCaseExtractWizard, ASecondExtractionIntoTheScenarioPlacesItsUnitsBeside
         for (const random_case::Unit& u : d.units) r.units.push_back(u.name);
         rows.push_back(r);
     }
+    // A process tee: the second run's splitter takes a free name beside the first's.
+    random_case::Options processTee = utilitiesOnly;
+    processTee.tees = true;
+    {
+        const random_case::Document d = random_case::Generate(4, processTee);
+        Row r{"random-4-tee", d.text, {}};
+        for (const random_case::Unit& u : d.units) r.units.push_back(u.name);
+        rows.push_back(r);
+    }
     for (const Row& r : rows) {
         Scratch document(r.name + "-twice.vmc", r.document);
         Scratch saved(r.name + "-twice.case", "", false);
@@ -230,7 +240,16 @@ TEST(HostCaseExtractWizard, ASecondExtractionIntoTheScenarioPlacesItsUnitsBeside
         // No split of the first run is left with empty branches taking a share of a utility.
         const HostRun design = RunHost("design " + saved.path + " --design SimulationBaseCase");
         ASSERT_EQ(0, design.exitCode) << r.name << "\n" << design.out;
-        EXPECT_EQ(std::string::npos, design.out.find("bypass")) << r.name << "\n" << design.out;
+        // (A process tee's own bypass branch is the document's.)
+        if (r.name != "random-4-tee") {
+            EXPECT_EQ(std::string::npos, design.out.find("bypass")) << r.name << "\n" << design.out;
+        }
+        std::set<std::string> splitters;
+        std::istringstream report(design.out);
+        for (std::string line; std::getline(report, line);)
+            if (line.rfind("Splitter ", 0) == 0 && line.find(" on ") != std::string::npos) {
+                EXPECT_TRUE(splitters.insert(line.substr(9, line.find(" on ") - 9)).second) << r.name << ": " << line << "\n" << design.out;
+            }
         if (r.name == "split-heaters") {
             EXPECT_NE(std::string::npos,
                       design.out.find("Splitter TEE-101 on LP Steam: H1 0.1667, H2 0.3333, H1_2 0.1667, H2_2 0.3333\n"))
