@@ -192,6 +192,19 @@ SparseRowList RowsHeldAtOptimum(const ModelRecord& r) {
     return rows;
 }
 
+// Solves the model again over other rows and reads the answer into next; false where it does not
+// solve or read, and then next is not to be taken. stopped tells whether that solve hit its time limit.
+bool SolveAgainOver(SparseRowList& rows, const SolverModel& model, ModelRecord& next, bool& stopped) {
+    SolverModel again = model;
+    again.rows = &rows;
+    const std::vector<double> solution = SolveModel(again);
+    if (!again.solved) return false;
+    next.solution = solution;
+    ReadSolution(next);
+    stopped = again.stoppedAtTimeLimit;
+    return next.success;
+}
+
 // Several solutions of a move model can reach its optimum, and the solver keeps the first it
 // meets, which follows the order of the model's columns. A move back to the exchanger's own place
 // is no step at all; while another move reaches the same objective (within the rounding of the
@@ -217,16 +230,11 @@ void AvoidThePresentPlace(ModelRecord& r, SolverModel& model) {
         rows.push_back(shutOut);
         SparseRowList trial(rows);
         trial.push_back(r.rows->back());
-        SolverModel again = model;
-        again.rows = &trial;
-        const std::vector<double> solution = SolveModel(again);
-        if (!again.solved) return;
         ModelRecord next = r;
-        next.solution = solution;
-        ReadSolution(next);
-        if (!next.success) return;
+        bool stopped = false;
+        if (!SolveAgainOver(trial, model, next, stopped)) return;
         r = next;
-        model.stoppedAtTimeLimit = again.stoppedAtTimeLimit;
+        model.stoppedAtTimeLimit = stopped;
     }
 }
 
@@ -248,16 +256,11 @@ void FirstOfTiedCandidates(ModelRecord& r, SolverModel& model) {
     SparseRow earliest;
     for (int j = 0; j < r.candidates; ++j) earliest.Add(first + j, 1.0 + j);
     rows.push_back(earliest);
-    SolverModel again = model;
-    again.rows = &rows;
-    const std::vector<double> solution = SolveModel(again);
-    if (!again.solved) return;
     ModelRecord next = r;
-    next.solution = solution;
-    ReadSolution(next);
-    if (!next.success || next.chosenColumn >= r.chosenColumn) return;
+    bool stopped = false;
+    if (!SolveAgainOver(rows, model, next, stopped) || next.chosenColumn >= r.chosenColumn) return;
     r = next;
-    model.stoppedAtTimeLimit = again.stoppedAtTimeLimit;
+    model.stoppedAtTimeLimit = stopped;
 }
 
 }  // namespace
