@@ -200,6 +200,9 @@ void HENTrend::SetFouledHTC(const CPString& exchanger, int point, double value) 
     // The coefficient it already has at that point changes no point of the study.
     if (SamePlantValue(s->GetCurrentEventNewValue(), value)) return;
     s->SetCurrentEventNewValue(value);
+    // The point's schedule refuses a coefficient no exchanger can run at and keeps the one it had:
+    // then nothing changed, and the study's results stand.
+    if (s->GetCurrentEventNewValue() != value) return;
     InvalidateResults();
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace design_test;
@@ -194,6 +195,28 @@ TEST(HENTrend, AFouledNetworkOverTwelveMonthsAndACleaningAtMonthSix) {
     for (int t = 0; t < 6; ++t) EXPECT_NEAR(DutyAt(*n.base, t), DutyAt(*n.study, t), 0.1) << t;
     EXPECT_NEAR(0.0, DutyAt(*n.study, 6), 1e-6);
     for (int t = 7; t <= 12; ++t) EXPECT_NEAR(DutyAt(*n.base, t - 7), DutyAt(*n.study, t), 0.1) << t;
+}
+
+// A coefficient the point's schedule refuses (none, negative, past any a case holds, not a
+// number) changes nothing: the study stays calculated with its figures; one it takes is a change.
+TEST(HENTrend, ACoefficientThePointRefusesLeavesTheStudyCalculated) {
+    const struct {
+        double value;
+        bool taken;
+    } rows[] = {{0.0, false}, {-0.1, false}, {2e6, false}, {std::nan(""), false}, {0.2, true}};
+    for (const auto& r : rows) {
+        StudiedNetwork n;
+        n.d->CalculateDefaultStudy();
+        const unsigned char status = n.base->GetStatus();
+        const double profit = n.base->GetCumulativeProfitIndex();
+        ASSERT_NE(0, status);
+        n.base->SetFouledHTC("E-100", 3, r.value);
+        EXPECT_EQ(r.taken ? 0 : status, n.base->GetStatus()) << r.value;
+        EXPECT_DOUBLE_EQ(r.taken ? 0.2 : 0.22, n.base->GetFouledHTC("E-100", 3)) << r.value;
+        if (!r.taken) {
+            EXPECT_DOUBLE_EQ(profit, n.base->GetCumulativeProfitIndex()) << r.value;
+        }
+    }
 }
 
 namespace {
