@@ -137,7 +137,22 @@ void HENTrend::WriteFlowChanges(std::vector<HENTrendSpecialEvent*> list) {
 int HENTrend::RewriteStudyEvents() {
     int dropped = 0;
     for (auto it = m_cleanings.begin(); it != m_cleanings.end();) {
-        if ((*it)->GetStartingPoint() <= m_intervals) {
+        HENTrendCleanExchEvent& cleaning = **it;
+        // A cleaning is put back at a point of the study: one that would be put back after the new
+        // last point is put back at it, and its name (built from its points) follows.
+        if (cleaning.GetStartingPoint() < m_intervals) {
+            if (cleaning.GetEndingPoint() > m_intervals) {
+                const CPString oldName = cleaning.GetName();
+                cleaning.SetRange(cleaning.GetStartingPoint(), m_intervals);
+                cleaning.UpdateName();
+                SendAMessage(CodeCleaningMoved, oldName, const_cast<char*>(cleaning.GetName()));
+                ++dropped;
+            }
+            ++it;
+            continue;
+        }
+        // Cut at the last point it would cover none.
+        if (cleaning.GetEndingPoint() <= m_intervals) {
             ++it;
             continue;
         }

@@ -79,34 +79,47 @@ TEST_F(HostOperationKeeps, TheNumberOfTrendIntervalsIsBounded) {
 }
 
 // A study cleans E100 from point 1 to 2 (out of service there: cooling water takes its 240 kW on
-// top of the coolers' 90 + 30) and from point 8 to 9; six intervals keep the first cleaning in the
-// new points and remove the second with a word, in the default study and in a study made from it
-// alike (which then runs again).
+// top of the coolers' 90 + 30), from point 4 to 8 and from point 8 to 9; six intervals keep the
+// first cleaning, put the second back at the new last point (its name follows) and remove the
+// third with a word, in the default study and in a study made from it alike (which then runs
+// again); the study saved and reopened holds the cleanings by those names.
 TEST_F(HostOperationKeeps, ANewNumberOfIntervalsKeepsTheStudysCleanings) {
     // The node of the study cleaned, made first where it is not the default study.
     const std::string studies[] = {"open StudyNodeView.300.0\n", "cmd AddStudyToTrendAnalysis\nopen StudyNodeView.300.1\n"};
     for (const std::string& study : studies) {
+        const std::string node = study.substr(study.find("open StudyNodeView"));
         const std::string steps =
             "cmd LockOperation\ncmd OpenTrendAnalysisView\nopen @last\nset Switch.361.0 1\ncmd SetSelectedList\n"
             "cmd ExecuteTrendAnalysis\nopen TrendNodeViewObject.300\n" + study +
-            "set Enum.500 1\nset Enum.400 0\nset Enum.391 1\nset Enum.392 2\ncmd AddEventToStudy\nset Enum.391 8\n"
-            "set Enum.392 9\ncmd AddEventToStudy\ncmd ExecTrend\nopen MyOwnerObject\nopen MyOwnerObject\n"
-            "set ExtraData.350 6\nexpect TrendEventsBeyondLastPoint\ncmd ChangeIntervalNumber\n"
-            "open TrendNodeViewObject.300\n" + study.substr(study.find("open StudyNodeView")) +
+            "set Enum.500 1\nset Enum.400 0\nset Enum.391 1\nset Enum.392 2\ncmd AddEventToStudy\nset Enum.391 4\n"
+            "set Enum.392 8\ncmd AddEventToStudy\nset Enum.391 8\nset Enum.392 9\ncmd AddEventToStudy\ncmd ExecTrend\n"
+            "open MyOwnerObject\nopen MyOwnerObject\nset ExtraData.350 6\nexpect TrendEventsBeyondLastPoint\n"
+            "cmd ChangeIntervalNumber\nopen TrendNodeViewObject.300\n" + node +
             "cmd ExecTrend\nset Enum.380 0\nset Enum.381 1\nget HeatFlow.450.0.[]\nform\n";
-        const HostRun run = View(steps);
+        ScratchFile saved("operation-keeps", "cut.case", "", false);
+        const HostRun run = operated->View(steps, " --save " + saved.path);
         ASSERT_EQ(0, run.exitCode) << run.out;
-        // The number is taken, the cleaning past the last point told as a notice: the command
+        // The number is taken, the cleanings past the last point told as a notice: the command
         // answers 1, and the study runs on its new points.
         EXPECT_TRUE(has(run.out, "cmd ChangeIntervalNumber\n  result 1\n  Message")) << run.out;
-        EXPECT_TRUE(has(run.out, "Response TrendEventsBeyondLastPoint|1 ")) << run.out;
+        EXPECT_TRUE(has(run.out, "Response TrendEventsBeyondLastPoint|2 ")) << run.out;
         EXPECT_EQ(std::string::npos, run.out.find("CannotExecuteStudy")) << run.out;
         const int get = static_cast<int>(std::count(steps.begin(), steps.end(), '\n')) - 1;
         // The default study's cooling water over its seven points (its own series selection).
-        if (&study == &studies[0]) expectNear({120, 360, 120, 120, 120, 120, 120}, ScriptValues(run.out, get), 0.01, run.out);
+        if (&study == &studies[0])
+            expectNear({120, 360, 120, 120, 360, 360, 120}, ScriptValues(run.out, get), 0.01, run.out);
         const std::string form = run.out.substr(run.out.find(std::to_string(get + 1) + ": form"));
         EXPECT_TRUE(has(form, "E100_from_t1_to_t2")) << run.out;
+        EXPECT_TRUE(has(form, "E100_from_t4_to_t6")) << run.out;
+        EXPECT_FALSE(has(form, "E100_from_t4_to_t8")) << run.out;
         EXPECT_FALSE(has(form, "E100_from_t8_to_t9")) << run.out;
+        ScratchFile script("operation-keeps", "cut.txt",
+                           "cmd OpenTrendAnalysisView\nopen @last\nopen TrendNodeViewObject.300\n" + node +
+                               "open Viewable.300.1\nget Enum.392\n");
+        const HostRun reopened = RunHost("view " + saved.path + " --open design --script " + script.path);
+        ASSERT_EQ(0, reopened.exitCode) << reopened.out;
+        EXPECT_TRUE(has(reopened.out, "5: open Viewable.300.1\n  text E100_from_t4_to_t6\n6: get Enum.392\n  value 6\n"))
+            << reopened.out;
     }
 }
 
