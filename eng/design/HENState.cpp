@@ -74,6 +74,8 @@ double HeatExchStateStruct::HeldOutletOf(CNode* node) {
     return target != kEmpty && std::fabs(t - target) <= 1e-9 * (1.0 + std::fabs(target)) ? kEmpty : t;
 }
 
+double HENHeldOutletOf(CNode* unit) { return HeatExchStateStruct::HeldOutletOf(unit); }
+
 bool HeatExchStateStruct::GetValue(const char* name, double& out) const {
     for (const auto& [key, value] : values)
         if (key == name) {

@@ -7,6 +7,8 @@
 #include "brasko/NotificationSender.h"
 #include "dunmor/CPString.h"
 
+class CNode;
+
 class IHENState : public virtual INotificationSender {
 public:
     ~IHENState() override = default;
@@ -39,3 +41,8 @@ public:
     // "NotConverged" gives 2, any other text (the empty one too) 1.
     virtual void SetStatus(const CPString& text) = 0;
 };
+
+// The temperature a heater or cooler is set to deliver its process stream at, apart from the
+// stream's target (typed, and while the network is locked held by its operating state);
+// -32767.0 where it closes its stream at the target, and for any other unit.
+double HENHeldOutletOf(CNode* unit);

@@ -1684,7 +1684,8 @@ std::string withoutHeldOutlets(const std::string& b, std::size_t pos, std::size_
 // The heater set while locked to deliver C1 at 140 C goes with the case: read and saved again the
 // case is the same bytes, and the reopened case's run of C1 at 0.55 kg/s and its reset keep the
 // heater there (110.89 kW, then 90 kW). So it does from a case of a build whose state kept no
-// held outlet: the plant read with it holds the heater's outlet.
+// held outlet: the plant read with it holds the heater's outlet. The cell it was typed into reads
+// it.
 TEST_F(HostOperationKeeps, AHeaterOutletTypedWhileLockedGoesWithTheCase) {
     const struct Row {
         const char* name;
@@ -1705,12 +1706,18 @@ TEST_F(HostOperationKeeps, AHeaterOutletTypedWhileLockedGoesWithTheCase) {
         EXPECT_EQ(FileContents(read.path), FileContents(again.path)) << row.name;
         const std::string steps =
             std::string(kC1Schedule).substr(std::string("cmd LockOperation\n").size()) + "cmd ExecuteSchedule\n";
-        ScratchFile script("operation-held", "run.txt", steps + "get HeatFlow.304.[]\ncmd ResetDefaultState\nget HeatFlow.304.[]\n");
+        ScratchFile script("operation-held", "run.txt",
+                           steps + "get HeatFlow.304.[]\ncmd ResetDefaultState\nget HeatFlow.304.[]\nget HeatFlow.356.0\n"
+                                   "status HeatFlow.356.0\n");
         const HostRun run = RunHost("view " + again.path + " --open design --script " + script.path);
         ASSERT_EQ(0, run.exitCode) << row.name << run.out;
         const double c1 = counterCurrentDuty(150.0 / (25.0 / std::log(55.0 / 30.0)), 1.5, 2.2, 150.0, 20.0);
         expectNear({240, c1, 264 - c1, 90, 180 - c1}, ScriptValues(run.out, stepAfter(steps)), 0.01, row.name + std::string("\n") + run.out);
         expectNear({240, 150, 90, 90, 30}, ScriptValues(run.out, stepAfter(steps) + 2), 0.01, row.name + std::string("\n") + run.out);
+        // The cell the outlet was typed into reads it, held, and takes another as a typed cell does.
+        EXPECT_TRUE(has(run.out, std::to_string(stepAfter(steps) + 3) + ": get HeatFlow.356.0\n  value 140 C\n" +
+                                     std::to_string(stepAfter(steps) + 4) + ": status HeatFlow.356.0\n  editable\n"))
+            << row.name << run.out;
     }
 }
 

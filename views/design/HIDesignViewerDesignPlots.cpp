@@ -313,7 +313,9 @@ void HIDesignViewerDesign::LoadVariables(FormDescription& form) {
         // A row the list sizes name is a column of that list, whatever its own reading takes.
         ListSize size{};
         const int dims = row.type && FindListSize(row.type, row.number, size) ? 1 : row.Dims();
-        form.Add({row.Address(), FormHook::Value, row.unit >= 0 ? row.unit : row.type ? row.type : 1519,
+        // A cell read and written is of the kind its write takes (a heater's outlet typed beside
+        // its duty is a temperature).
+        form.Add({row.Address(), FormHook::Value, row.unit >= 0 ? row.unit : row.type ? WrittenKind(row.type, row.number) : 1519,
                   IsWritableAddress(row.type, row.number), dims});
     }
     // The numbers the forms only write (an action, a setting no form reads back), and the texts they

@@ -1,6 +1,7 @@
 // The design viewer's value dispatcher and its rows: the exchanger values of each row list, the
 // design's and the scenario's figures, and the viewer's own settings.
 #include "eng/design/IHENDesign.h"
+#include "eng/design/IHENState.h"
 #include "eng/model/IHeatIntegrationScenario.h"
 #include "eng/model/IHeatIntegrationStream.h"
 #include "lumeth/DisplayUnits.h"
@@ -251,6 +252,11 @@ const std::vector<HIDesignViewerDesign::ValueRow>& HIDesignViewerDesign::ValueRo
         {.type = 1, .number = 347, .list = L::Filtered, .unitRead = [](V&, CNode& u, Var) { return portTemperature(u, 0, false); }},
         {.type = 1, .number = 355, .list = L::UnconfiguredCooler, .unitRead = [](V&, CNode& u, Var) { return portTemperature(u, 0, true); }},
         {.type = 1, .number = 356, .list = L::UnconfiguredHeater, .unitRead = [](V&, CNode& u, Var) { return portTemperature(u, 1, true); }},
+        // The cells that take a heater's or cooler's outlet read what the unit was set to deliver
+        // its stream at (held through the what-ifs while the network is locked); empty where it
+        // closes its stream at the target.
+        {.type = 6, .number = 355, .list = L::UnconfiguredCooler, .unitRead = [](V&, CNode& u, Var) { return HENHeldOutletOf(&u); }},
+        {.type = 6, .number = 356, .list = L::UnconfiguredHeater, .unitRead = [](V&, CNode& u, Var) { return HENHeldOutletOf(&u); }},
         {.type = 1, .number = 750, .list = L::New, .unitRead = [](V&, CNode& u, Var) { return portTemperature(u, 0, false); }},
         {.type = 1, .number = 751, .list = L::New, .unitRead = [](V&, CNode& u, Var) { return portTemperature(u, 0, true); }},
         {.type = 1, .number = 752, .read = [](V&, Var) { return kEmpty; }},

@@ -97,7 +97,6 @@ struct ListWrite {
     const char* name;
     double value;
     int flag;
-    bool reads = true;  // the outlet temperatures of a heater or cooler are written only
     bool configured = false;  // the heater is given a configuration first
 };
 
@@ -129,7 +128,7 @@ TEST_P(ViewDesignViewerListWrite, ReachesItsRowsExchangerAndReadsBack) {
     EXPECT_DOUBLE_EQ(c.value, stored);
     EXPECT_EQ(1, node->getVariableStatus(c.name));
     EXPECT_EQ(c.flag, node->getVariableFlag(c.name));
-    EXPECT_DOUBLE_EQ(c.reads ? c.value : E, viewer->Value(var));
+    EXPECT_DOUBLE_EQ(c.value, viewer->Value(var));
     // No other exchanger took the value.
     for (int i = 0; i < 4; ++i) {
         CNode* other = nullptr;
@@ -144,11 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ListWrite{1, 601, 3, 3, 0, "MeasuredTemperature", 141.5, 0},
                       ListWrite{1, 604, 0, 0, 3, "MeasuredTemperature", 96.5, 0},
                       ListWrite{1519, 602, 2, 2, 1, "TemperatureWeight", 2.5, 0},
-                      ListWrite{6, 308, 0, 1, -1, "MaxDuty", 300.0, 1, true, true},
+                      ListWrite{6, 308, 0, 1, -1, "MaxDuty", 300.0, 1, true},
                       ListWrite{6, 318, 0, 2, -1, "Duty", 33.0, 1},
                       ListWrite{6, 319, 0, 1, -1, "Duty", 44.0, 1},
-                      ListWrite{6, 355, 0, 2, 1, "Temperature", 45.0, 1, false},
-                      ListWrite{6, 356, 0, 1, 3, "Temperature", 125.0, 1, false}));
+                      ListWrite{6, 355, 0, 2, 1, "Temperature", 45.0, 1},
+                      ListWrite{6, 356, 0, 1, 3, "Temperature", 125.0, 1}));
 
 // Cleared on the filtered list, an area is given back to the calculation (status 0); cleared
 // on the area-specified list it stays given (status 1, see the area rows).
