@@ -74,14 +74,14 @@ const char* HENEventValueRefusal(const char* variable, double value) {
 }
 
 const char* HENEventValueRange(const char* variable) {
-    // Worded as HENEventValueRefusal judges: ObservedHTC up to CaseValueLimits::MaxH, a mass flow
-    // up to MaxMagnitude, a temperature from MinTemperature to MaxTemperature.
+    // Worded as HENEventValueRefusal judges: ObservedHTC up to CaseValueLimits::MaxH, an area up to
+    // MaxMagnitude. A mass flow is judged with the rate and load it gives its stream too: the views
+    // word that rule from the limits themselves.
     static_assert(CaseValueLimits::MaxH == 1e6 && CaseValueLimits::MaxMagnitude == 1e12);
     static const std::pair<const char*, const char*> kRanges[] = {
         {"ObservedHTC", "a value above 0 and up to 1000000"},
         {"HTArea", "a value from 0 to 1000000000000"},
         {"SplitFlowValue", "a value from 0 to 100"},
-        {"MassFlow", "a value above 0 and up to 1000000000000"},
     };
     if (!variable) return nullptr;
     for (const auto& [name, words] : kRanges)

@@ -42,7 +42,7 @@ public:
 const char* HENEventValueRefusal(const char* variable, double value);
 // What an event's value of `variable` may be, in words ("a value above 0 and up to 1000000"), for
 // the refusal of one outside it: the same key serves values of differently ranged kinds. Null for
-// a variable of no range of its own.
+// a variable of no range of its own, and for a mass flow (judged with its stream: the views word it).
 const char* HENEventValueRange(const char* variable);
 
 // The message key that refuses a fouling resistance on an exchanger running at coefficient `u`

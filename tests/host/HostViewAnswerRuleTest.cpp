@@ -116,6 +116,15 @@ std::string caseOf(const std::string& name) {
     return path;
 }
 
+// The whole rule a flow typed for a stream is judged by.
+const char* kFlowRange =
+    "This cell takes a value above 0 and up to 1000000000000 at which the stream carries a heat-capacity flow rate "
+    "from 0.001 to 1000000000 kW/C and a load from 0.001 to 1000000000000 kW.";
+// The default study's node with a flow change of H1 chosen.
+const char* kStudyFlow =
+    "cmd OpenTrendAnalysisView\nopen @last\nset Switch.361.0 1\ncmd SetSelectedList\ncmd ExecuteTrendAnalysis\n"
+    "open TrendNodeViewObject.300\nopen StudyNodeView.300.0\nset Enum.500 2\nset Enum.401 0\n";
+
 struct Answered {
     const char* name;
     const char* opened;  // a case of caseOf, or "--new KIND NAME"
@@ -419,9 +428,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "This cell takes a value of at least 0, and a value up to the fouling its film coefficient leaves room for"},
         Answered{"UtilityFoulingBelowItsRange", "design", "", "", "set Fouling.440.0 -1", 0, "FoulingUpdateError",
                  "This cell takes a value of at least 0, and a value up to the fouling its film coefficient leaves room for"},
+        // A flow is judged with the rate and load it gives its stream (H1, 2 kJ/kg.C, at 1e9 kg/s
+        // would carry 2e9 kW/C): the range says so, on the design viewer and at a study's node, below
+        // its range as past it.
         Answered{"EventFlowBelowItsRange", "locked", "--open design",
                  "cmd AddScheduleToDesign\nset ExtraData.587 6\nsettext HXSelection.389 H1\ncmd AddEventToSchedule\n",
-                 "set ExtraData.358 -5", 0, "FlowRateUpdateError", "This cell takes a value above 0 and up to 1000000000000."},
+                 "set ExtraData.358 -5", 0, "FlowRateUpdateError", kFlowRange},
+        Answered{"EventFlowPastItsStreamsRate", "locked", "--open design",
+                 "cmd AddScheduleToDesign\nset ExtraData.587 6\nsettext HXSelection.389 H1\ncmd AddEventToSchedule\n",
+                 "set ExtraData.358 1e9", 0, "FlowRateUpdateError", kFlowRange},
+        Answered{"StudyFlowPastItsStreamsRate", "locked", "--open design", kStudyFlow, "set MassFlow.395 1e9", 0,
+                 "FlowRateUpdateError", kFlowRange},
+        Answered{"StudyFlowPastAnyCase", "locked", "--open design", kStudyFlow, "set MassFlow.395 2e12", 0,
+                 "FlowRateUpdateError", kFlowRange},
         // A stream's new inlet lies on the near side of its target (C1 is heated to 135 C).
         Answered{"EventInletBelowAbsoluteZero", "locked", "--open design", kInletEvent, "set ExtraData.358 -300", 0,
                  "TemperatureUpdateError", "This cell takes a value of at least -273.15, and below its target, 135."},

@@ -87,6 +87,17 @@ Text inletRange(double value, const IHENDesign* design, const char* target) {
     return "a value from " + MessageParameter(low) + " to " + MessageParameter(high) + load;
 }
 
+// What a stream's new flow may be: a mass flow above 0 and within what a case holds, at which each
+// segment of the stream carries a heat-capacity flow rate and a load a case holds. A stream's
+// rate grows with its flow, so the rate's bound is most often the one that refuses.
+Text flowRange() {
+    namespace L = CaseValueLimits;
+    return "a value above 0 and up to " + MessageParameter(L::MaxMagnitude) +
+           " at which the stream carries a heat-capacity flow rate from " + MessageParameter(L::MinCp) + " to " +
+           MessageParameter(L::MaxCp) + " kW/C and a load from " + MessageParameter(L::MinDuty) + " to " +
+           MessageParameter(L::MaxDuty) + " kW";
+}
+
 }  // namespace
 
 void ShowValueRefusal(const char* refused, const char* variable, double value, const IHENDesign* design,
@@ -98,6 +109,11 @@ void ShowValueRefusal(const char* refused, const char* variable, double value, c
     // whole range of the inlet, its stream's target included.
     if (variable && std::strcmp(variable, "Temperature") == 0 && refused) {
         range = inletRange(value, design, target);
+        told = true;
+    }
+    // A flow refused by its own range or by the rate and load it gives the stream: the whole rule.
+    if (variable && std::strcmp(variable, "MassFlow") == 0 && refused && Text(refused) == "FlowRateUpdateError") {
+        range = flowRange();
         told = true;
     }
     if (told && !range.empty())
