@@ -609,6 +609,67 @@ TEST_F(HostOperationKeeps, EveryRunKeepsTheBalances) {
     }
 }
 
+// Every point of a study keeps the balances: E100 fouls to 0.09 and 0.08 at points 1 and 2 in the
+// default study, and Study-1 made from it adds one event of each row. Read from the trends (the
+// heater's and the coolers' utilities, each stream's outlet from its one process exchanger), at each
+// point of both studies E100's duty is H1's heat-capacity flow rate times its fall and C2's times
+// its rise, E101's likewise with H2 and C1, the steam the heater's C1 from its outlet to 135 C, and
+// the cooling water what the coolers take from H1 and H2 down to 60 and 30 C.
+TEST_F(HostOperationKeeps, EveryStudyPointKeepsTheBalances) {
+    const struct Row {
+        const char* label;
+        std::string events;  // at Study-1's node
+        int stream = -1;     // H1, H2, C1, C2: the stream whose flow changes, from `point` on
+        double cp = 0.0;     // its heat-capacity flow rate then, kW/C
+        int point = 0;
+    } rows[] = {
+        // H1 and H2 share the cooling water: either at a new flow changes the water's range.
+        {"H1 at 0.5 kg/s from point 3", "set Enum.500 2\nset Enum.401 0\nset Enum.393 3\nset MassFlow.395 0.5\n"
+                                        "cmd AddEventToStudy\n", 0, 1.0, 3},
+        {"H2 at 0.6 kg/s from point 2", "set Enum.500 2\nset Enum.401 1\nset Enum.393 2\nset MassFlow.395 0.6\n"
+                                        "cmd AddEventToStudy\n", 1, 1.2, 2},
+        {"C1 at 0.55 kg/s from point 4", "set Enum.500 2\nset Enum.401 2\nset Enum.393 4\nset MassFlow.395 0.55\n"
+                                         "cmd AddEventToStudy\n", 2, 2.2, 4},
+        {"C2 at 0.8 kg/s from point 1", "set Enum.500 2\nset Enum.401 3\nset Enum.393 1\nset MassFlow.395 0.8\n"
+                                        "cmd AddEventToStudy\n", 3, 3.2, 1},
+        // E100 out of service at points 5 and 6, clean again from 7 on.
+        {"E100 cleaned from point 5 to 7", "set Enum.500 1\nset Enum.400 0\nset Enum.391 5\nset Enum.392 7\n"
+                                           "cmd AddEventToStudy\n"},
+    };
+    const std::string reads = "set Enum.380 0\nset Enum.381 0\nget HeatFlow.450.R.[]\nset Enum.381 1\nget HeatFlow.450.R.[]\n"
+                              "set Enum.380 1\nset Enum.381 0\nget Temperature.450.R.[]\nset Enum.381 1\n"
+                              "get Temperature.450.R.[]\nset Enum.381 2\nget Temperature.450.R.[]\nset Enum.381 3\n"
+                              "get Temperature.450.R.[]\n";
+    const int gets[] = {2, 4, 7, 9, 11, 13};  // steam, water, H1, H2, C1, C2 after the reads' first step
+    for (const Row& row : rows) {
+        const std::string steps = "cmd LockOperation\ncmd OpenTrendAnalysisView\nopen @last\nset Switch.361.0 1\n"
+                                  "cmd SetSelectedList\nset HeatTransferCoeff.370.1.0 0.09\nset HeatTransferCoeff.370.2.0 0.08\n"
+                                  "cmd ExecuteTrendAnalysis\nopen TrendNodeViewObject.300\ncmd AddStudyToTrendAnalysis\n"
+                                  "open StudyNodeView.300.1\n" + row.events + "cmd ExecTrend\n";
+        std::string script = steps;
+        for (const char* r : {"0", "1"}) script += std::regex_replace(reads, std::regex("\\.R\\."), std::string(".") + r + ".");
+        const HostRun run = View(script);
+        ASSERT_EQ(0, run.exitCode) << row.label << run.out;
+        for (int study = 0; study < 2; ++study) {
+            const int first = stepAfter(steps) + study * stepAfter(reads) - study;
+            std::vector<std::vector<double>> v;
+            for (int g : gets) v.push_back(ScriptValues(run.out, first + g));
+            for (const auto& series : v) ASSERT_EQ(13u, series.size()) << row.label << run.out;
+            for (std::size_t t = 0; t < 13; ++t) {
+                double cp[] = {3.0, 1.5, 2.0, 4.0};
+                if (study == 1 && row.stream >= 0 && static_cast<int>(t) >= row.point) cp[row.stream] = row.cp;
+                const double h1 = v[2][t], h2 = v[3][t], c1 = v[4][t], c2 = v[5][t];
+                const auto near = [](double a) { return 1e-4 * (1.0 + std::fabs(a)); };
+                const std::string at = std::string(row.label) + (study ? " Study-1" : " Default Study") + " point " + std::to_string(t);
+                EXPECT_NEAR(cp[0] * (170.0 - h1), cp[3] * (c2 - 80.0), near(cp[0] * (170.0 - h1))) << at << run.out;
+                EXPECT_NEAR(cp[1] * (150.0 - h2), cp[2] * (c1 - 20.0), near(cp[1] * (150.0 - h2))) << at << run.out;
+                EXPECT_NEAR(v[0][t], cp[2] * (135.0 - c1), near(v[0][t])) << at << run.out;
+                EXPECT_NEAR(v[1][t], cp[0] * (h1 - 60.0) + cp[1] * (h2 - 30.0), near(v[1][t])) << at << run.out;
+            }
+        }
+    }
+}
+
 // A study's results follow the plant and its own events: each row runs a study, reads H1's outlet
 // in the stream outlet trend, changes what the study stands on, and reads it again (no result),
 // runs the study again (which it may) and reads the new figure. The default study with E100
