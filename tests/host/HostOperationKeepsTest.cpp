@@ -531,11 +531,11 @@ TEST_F(HostOperationKeeps, AValueTypedAgainLeavesTheResultsStanding) {
     }
 }
 
-// Every run keeps the balances, and saves: a schedule of one event each, its duties and
-// temperatures checked against the streams' heat-capacity flow rates (H1, H2, C1, C2 after the
-// event) and one cooling-water flow over the coolers' range, and every area of the saved case
-// against its unit's duty (H1 at 0.5 kg/s: Cooler1's 20 kW from 80 to 60 C against water from 23 to
-// 25 C at U 0.1899 needs 2.32 m2, not the 9.34 m2 of the locked point's 90 kW).
+// Every run keeps the balances, and saves: a schedule of one event each (or of one throughput
+// change), its duties and temperatures checked against the streams' heat-capacity flow rates (H1,
+// H2, C1, C2 after the event) and one cooling-water flow over the coolers' range, and every area of
+// the saved case against its unit's duty (H1 at 0.5 kg/s: Cooler1's 20 kW from 80 to 60 C against
+// water from 23 to 25 C at U 0.1899 needs 2.32 m2, not the 9.34 m2 of the locked point's 90 kW).
 TEST_F(HostOperationKeeps, EveryRunKeepsTheBalances) {
     struct Row {
         const char* label;
@@ -581,12 +581,16 @@ TEST_F(HostOperationKeeps, EveryRunKeepsTheBalances) {
         {"C1 enters at 60 C", 7, "C1", "60", {3.0, 1.5, 2.0, 4.0}},
         {"C2 enters at 100 C", 7, "C2", "100", {3.0, 1.5, 2.0, 4.0}},
         {"H1 enters at 200 C", 7, "H1", "200", {3.0, 1.5, 2.0, 4.0}},
+        // Every flow 20 % down at once (kind -1: a throughput change): both coolers' streams change
+        // beside the one water flow.
+        {"throughput down 20 %", -1, "", "-20", {2.4, 1.2, 1.6, 3.2}},
     };
     for (const Row& row : rows) {
         ScratchFile saved("operation-keeps", "balanced.case", "", false);
-        const std::string steps = "cmd LockOperation\ncmd AddScheduleToDesign\nset ExtraData.587 " + std::to_string(row.kind) +
-                                  "\nsettext HXSelection.389 " + row.target + "\ncmd AddEventToSchedule\nset ExtraData.358 " +
-                                  row.value + "\ncmd ExecuteSchedule\n" +
+        const std::string events = row.kind < 0 ? std::string("set Percent.200 ") + row.value + "\ncmd AcceptThroughputChanges\n"
+                                                : "set ExtraData.587 " + std::to_string(row.kind) + "\nsettext HXSelection.389 " +
+                                                      row.target + "\ncmd AddEventToSchedule\nset ExtraData.358 " + row.value + "\n";
+        const std::string steps = "cmd LockOperation\ncmd AddScheduleToDesign\n" + events + "cmd ExecuteSchedule\n" +
                                   (row.retyped ? std::string("set ExtraData.358 ") + row.retyped + "\n" : std::string()) +
                                   row.typed;
         const HostRun run = operated->View(steps + kBalances, " --save " + saved.path);
