@@ -292,7 +292,7 @@ double DesignOptimiserNetwork::Objective() {
     case 0:
         return m_design.GetTotalArea();
     case 1:
-        return m_design.GetTotalUtilityCost(2) + m_design.GetTotalAnnualizedCapitalCost();
+        return TotalAnnualCost();
     case 3:
         return optimiser::RetrofitObjective(m_design.CalculateCapitalCost(),
                                             m_scenario ? m_scenario->GetOptimizerEconomicParameter() : 0.0,
@@ -305,6 +305,10 @@ double DesignOptimiserNetwork::Objective() {
     default:
         return 0.0;
     }
+}
+
+double DesignOptimiserNetwork::TotalAnnualCost() {
+    return m_design.GetTotalUtilityCost(2) + m_design.GetTotalAnnualizedCapitalCost();
 }
 
 double DesignOptimiserNetwork::HeaterMarginObjective() {

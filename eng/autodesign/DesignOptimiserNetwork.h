@@ -45,6 +45,7 @@ public:
     void Recalculate() override;
     bool IsNetworkFeasible() override;
     double Objective() override;
+    double TotalAnnualCost() override;
     bool PickRestoringDuty(double& duty) override;
     void SpecifyRestoringDuty(double duty) override;
     void BeginSubNetwork(int index, bool splits, SearchVariables& variables) override;

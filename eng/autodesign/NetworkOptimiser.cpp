@@ -104,6 +104,9 @@ int NetworkOptimiser::Run(int mode, bool duties, bool splits) {
     bool searched = false;
     bool engineSolved = false;
     const bool startedFeasible = !m_useEquationBased || !m_network->HasInfeasibleExchangers();
+    // The engine lowers the total annual cost whatever the mode's own objective is.
+    const bool designRun = mode == 0 || mode == 1;
+    const double startCost = m_useEquationBased && designRun ? m_network->TotalAnnualCost() : 0.0;
     if (m_useEquationBased) {
         Show(EquationBasedText);
         result = RunEquationBased();
@@ -124,11 +127,24 @@ int NetworkOptimiser::Run(int mode, bool duties, bool splits) {
     const bool endsFeasible =
         m_useEquationBased ? !m_network->HasInfeasibleExchangers() : m_network->IsNetworkFeasible();
     if (result == Improved && startedFeasible && !endsFeasible) result = Unchanged;
+    // An engine that solved a feasible network to no lower cost than it had (no duty free to move,
+    // or the network already at the engine's optimum) has found nothing to change: the run keeps
+    // nothing, as a search that finds no lower figure does. (A start of no cost has no figure to
+    // compare with; an infeasible start made feasible is a change whatever it costs.)
+    const bool noLowerCost = result == Improved && m_useEquationBased && startedFeasible && startCost > 0.0 &&
+                             !optimiser::Below(m_network->TotalAnnualCost(), startCost);
+    if (noLowerCost) result = Unchanged;
     // The engine's own last line names the design it is starting on: the run ends on what it did.
     if (engineSolved) {
         const char* name = m_design && m_design->GetDesignName() ? m_design->GetDesignName() : "";
-        Show(Format(result == Improved ? EquationBasedDoneText : EquationBasedNotKeptText, name));
+        Show(Format(result == Improved ? EquationBasedDoneText
+                    : noLowerCost      ? EquationBasedNoLowerCostText
+                                       : EquationBasedNotKeptText,
+                    name));
     }
+    // A design run that kept nothing leaves the design's specified values as it found them, also
+    // where it ran on the design itself rather than on a copy.
+    if (m_useEquationBased && designRun && result != Improved) GiveBackWrittenValues();
     // A search from a feasible network that found no lower area or cost than where it began has
     // kept no point of its own: the run says it left the network as it was. (A part in a million
     // is the last figure printed, not a change; a start of no area or cost has no figure to

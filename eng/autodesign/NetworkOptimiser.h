@@ -100,6 +100,8 @@ public:
     static constexpr const char* EquationBasedDoneText = "Equation-based optimization finished for design %s";
     static constexpr const char* EquationBasedNotKeptText =
         "Equation-based optimization for design %s ended on a network with infeasible exchangers: nothing was kept";
+    static constexpr const char* EquationBasedNoLowerCostText =
+        "Equation-based optimization for design %s found no lower total annual cost: nothing was kept";
 
 private:
     // Evaluate(X): apply, recalculate, judge.
@@ -122,12 +124,23 @@ private:
     std::string StreamLabel(const CNode* piece) const;
     void DeclareSplitter(CPinchWrapper& engine, CNode* splitter, bool topLevel);
     void ReadBackSplitter(CPinchWrapper& engine, CNode* splitter, double inletFraction);
+    // Writes one of the engine's results as a specified value, remembering the specified value it
+    // replaces so that a run that keeps nothing can give it back.
+    void WriteBack(CNode* node, const char* name, double value, int status);
+    void GiveBackWrittenValues();
 
     CPIHENDesign* m_design = nullptr;
     EngineFactory m_engineFactory;
     // Segment numbers of the equation-based run: position in the flowsheet's list of segments, from 1.
     std::unordered_map<const CNode*, int> m_segmentNumbers;
     std::unordered_set<std::string> m_declaredSplitters, m_declaredMixers;
+    // The specified values the engine's results replaced, in the order they were written.
+    struct ReplacedValue {
+        CNode* node;
+        const char* name;
+        double value;
+    };
+    std::vector<ReplacedValue> m_replaced;
     std::unique_ptr<OptimiserNetwork> m_own;
     OptimiserNetwork* m_network = nullptr;
     std::string m_name;

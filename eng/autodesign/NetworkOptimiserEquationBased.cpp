@@ -155,6 +155,7 @@ int NetworkOptimiser::RunEquationBased() {
         return Unchanged;
     }
     m_segmentNumbers.clear();
+    m_replaced.clear();
     m_declaredSplitters.clear();
     m_declaredMixers.clear();
     int number = 0;
@@ -403,14 +404,14 @@ void NetworkOptimiser::ReadBackResults(CPinchWrapper& engine) {
         double duty = 0.0, area = 0.0, t[4] = {0.0, 0.0, 0.0, 0.0};
         if (!engine.GetExchangerResults(unitName(unit).c_str(), duty, area, t[0], t[1], t[2], t[3])) continue;
         if (isSpecified(unit, NodeValue::Duty)) {
-            unit->addVariable(NodeValue::Duty, duty, ValueStatus::Specified);
+            WriteBack(unit, NodeValue::Duty, duty, ValueStatus::Specified);
         } else if (isSpecified(unit, NodeValue::HTArea)) {
-            unit->addVariable(NodeValue::HTArea, area, ValueStatus::Specified);
+            WriteBack(unit, NodeValue::HTArea, area, ValueStatus::Specified);
         } else {
             for (int p = 0; p < 4; ++p) {
                 CNode* segment = portSegment(*x, p);
                 if (isSpecified(segment, NodeValue::Temperature))
-                    segment->addVariable(NodeValue::Temperature, t[p], ValueStatus::Specified);
+                    WriteBack(segment, NodeValue::Temperature, t[p], ValueStatus::Specified);
             }
         }
     }
@@ -420,6 +421,21 @@ void NetworkOptimiser::ReadBackResults(CPinchWrapper& engine) {
         if (!isUtilityStream(inlet) || fraction < 1.0 - 1e-9) continue;
         ReadBackSplitter(engine, tee, fraction);
     }
+}
+
+void NetworkOptimiser::WriteBack(CNode* node, const char* name, double value, int status) {
+    double before = 0.0;
+    if (isSpecified(node, name) && node->getVariableAsDouble(name, before)) m_replaced.push_back({node, name, before});
+    node->addVariable(name, value, status);
+}
+
+// Values the network only calculated are worked out again by the recalculation.
+void NetworkOptimiser::GiveBackWrittenValues() {
+    if (m_replaced.empty()) return;
+    for (auto it = m_replaced.rbegin(); it != m_replaced.rend(); ++it)
+        it->node->addVariable(it->name, it->value, ValueStatus::Specified);
+    m_replaced.clear();
+    m_network->Recalculate();
 }
 
 // A branch's "SplitFraction" is its share of its own splitter's inlet flow, and the engine answers
@@ -440,8 +456,7 @@ void NetworkOptimiser::ReadBackSplitter(CPinchWrapper& engine, CNode* splitter, 
             CNode* first = splitter->getIthDownStreamNode(b);
             const int status = isSpecified(first, NodeValue::SplitFraction) ? ValueStatus::Specified
                                                                              : ValueStatus::Calculated;
-            first->addVariable(NodeValue::SplitFraction, fractions[static_cast<std::size_t>(b)] * inletFraction,
-                               status);
+            WriteBack(first, NodeValue::SplitFraction, fractions[static_cast<std::size_t>(b)] * inletFraction, status);
         }
     for (const BranchWalk& walk : walks)
         for (CNode* inner : walk.splitters) ReadBackSplitter(engine, inner, 1.0);

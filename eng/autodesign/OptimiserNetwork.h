@@ -42,6 +42,9 @@ public:
     virtual bool IsNetworkFeasible() = 0;
     // The mode's objective of the present state, without any penalty.
     virtual double Objective() = 0;
+    // The total annual cost of the present state (utilities and annualised capital); 0 where the
+    // network has no such figure.
+    virtual double TotalAnnualCost() { return 0.0; }
 
     // ---- making an infeasible network feasible ----
     // The specified duty the feasibility search moves (the largest on the streams of the first

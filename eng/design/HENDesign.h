@@ -634,7 +634,7 @@ public:
 
     // ---- reconciliation and optimiser runs (HENDesignReconciliation.cpp) ----
     bool Reconcile() override;
-    bool ReconcileFailed() const override { return m_reconcileFailed; }
+    bool ReconciledNothing() const override { return m_reconciledNothing; }
     // The maker of the optimiser and its check (not owned; null: no optimiser is available). The
     // check made by an earlier provider goes with it.
     void SetNetworkOptimiserProvider(INetworkOptimiserProvider* provider) {
@@ -853,7 +853,7 @@ private:
     HENTrend* m_currentStudyAside = nullptr;
     int m_studyCounterAside = 1;
     int m_operatingSolution = 0;
-    bool m_reconcileFailed = false;
+    bool m_reconciledNothing = false;
 
     // ---- case file (HENDesignRecord.cpp, HENDesignRecordRead.cpp) ----
 public:

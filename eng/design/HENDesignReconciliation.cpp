@@ -90,7 +90,7 @@ int CPIHENDesign::RunOptimizer(int mode) {
 // as it was and the user is told. Nothing measured, or every measurement already met, changes
 // nothing.
 bool CPIHENDesign::Reconcile() {
-    m_reconcileFailed = false;
+    m_reconciledNothing = false;
     if (!m_operationLocked) return true;
     struct Measurement {
         CNode* segment;
@@ -128,7 +128,8 @@ bool CPIHENDesign::Reconcile() {
     };
     const double start = objective();
     if (fitted.empty() || (std::isfinite(start) && start - 1.0 <= kMet)) {
-        UserStatusReport(FindString(fitted.empty() ? "ReconcileNothingToFit" : "ReconcileAlreadyMet"), 2);
+        ErrorMsg(fitted.empty() ? "ReconcileNothingToFit" : "ReconcileAlreadyMet");
+        m_reconciledNothing = true;
         return false;
     }
 
@@ -192,7 +193,7 @@ bool CPIHENDesign::Reconcile() {
     if (atRangeEnd || !std::isfinite(best)) {
         GiveBackOperatingPoint(*unfitted);
         ErrorMsg("ReconcileFailed", Text());
-        m_reconcileFailed = true;
+        m_reconciledNothing = true;
         return false;
     }
     ProcessChange(CodeRecalculate, CPString(), nullptr);

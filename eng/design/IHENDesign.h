@@ -645,8 +645,9 @@ public:
     // Fits the observed coefficients of a locked design to its measured temperatures; true,
     // with nothing done, when the design is not locked or no optimiser is available.
     virtual bool Reconcile() { return true; }
-    // Whether the last reconciliation matched nothing and gave the design back ("ReconcileFailed").
-    virtual bool ReconcileFailed() const { return false; }
+    // Whether the last reconciliation changed nothing: nothing measured to fit, every measurement
+    // already met, or a fit that matched nothing and gave the design back (the user is told which).
+    virtual bool ReconciledNothing() const { return false; }
 
 private:
     std::vector<CNode*> listOf(int (IHENDesign::*count)() const, CNode* (IHENDesign::*at)(int) const) const {

@@ -40,12 +40,12 @@ int linesOf(const std::string& text) {
 
 TEST(HostReconciliation, NothingMeasuredChangesNothing) {
     OperatedCase c;
-    const HostRun run = c.View(reconcileScript(""));
+    const HostRun run = c.View(reconcileScript("", "expect ReconcileNothingToFit\n"));
     EXPECT_EQ(0, run.exitCode) << run.out;
     ASSERT_EQ(5u, ScriptValues(run.out, 2).size()) << run.out;
-    EXPECT_EQ(ScriptValues(run.out, 2), ScriptValues(run.out, 7)) << run.out;
-    EXPECT_EQ(ScriptValues(run.out, 3), ScriptValues(run.out, 8)) << run.out;
-    EXPECT_TRUE(has(run.out, "nothing was reconciled")) << run.out;
+    EXPECT_EQ(ScriptValues(run.out, 2), ScriptValues(run.out, 8)) << run.out;
+    EXPECT_EQ(ScriptValues(run.out, 3), ScriptValues(run.out, 9)) << run.out;
+    EXPECT_TRUE(has(run.out, "Error ReconcileNothingToFit|")) << run.out;
 }
 
 // E100's hot outlet measured where the locked network already puts it: nothing to fit.
@@ -57,11 +57,11 @@ TEST(HostReconciliation, AMeasurementTheNetworkMeetsChangesNothing) {
     std::ostringstream measure;
     measure.precision(17);
     measure << "set Temperature.602.0 " << outlets[0] << "\n";
-    const HostRun run = c.View(reconcileScript(measure.str()));
+    const HostRun run = c.View(reconcileScript(measure.str(), "expect ReconcileAlreadyMet\n"));
     EXPECT_EQ(0, run.exitCode) << run.out;
-    EXPECT_EQ(ScriptValues(run.out, 2), ScriptValues(run.out, 8)) << run.out;
-    EXPECT_EQ(ScriptValues(run.out, 3), ScriptValues(run.out, 9)) << run.out;
-    EXPECT_TRUE(has(run.out, "nothing was changed")) << run.out;
+    EXPECT_EQ(ScriptValues(run.out, 2), ScriptValues(run.out, 9)) << run.out;
+    EXPECT_EQ(ScriptValues(run.out, 3), ScriptValues(run.out, 10)) << run.out;
+    EXPECT_TRUE(has(run.out, "Error ReconcileAlreadyMet|")) << run.out;
 }
 
 // The fitted coefficient reproduces what was measured, worked by hand from the measurements:

@@ -64,6 +64,11 @@ std::string caseOf(const std::string& name) {
         const std::string source = caseOf("design");
         ScratchFile optimise("answers", script, "expect NetOptOk\ncmd Optimize\n");
         RunHost("view " + source + " --open design --script " + optimise.path + " --save " + path);
+    } else if (name == "eqoptimised") {
+        // The equation-based engine's optimum of the four-stream network, its copy "Network-O",
+        // and the scenario set to optimise by the engine.
+        RunHost("optimise " + ExamplePath("four-streams.csv") + " " + ExamplePath("four-streams-network.csv") +
+                " --equation-based --save " + path);
     } else if (name == "locked") {
         const std::string source = caseOf("operated");
         ScratchFile lock("answers", script, "cmd LockOperation\n");
@@ -392,6 +397,11 @@ INSTANTIATE_TEST_SUITE_P(
         // An optimum optimised again: no better network, the run's result 3, and the case as it was.
         Answered{"OptimisationWithNothingToImprove", "optimised", "--open design=Network-O", "", "cmd Optimize", 0,
                  "NetOptFail", ""},
+        // The engine's optimum solved again gives no lower cost: nothing kept, nothing stored.
+        Answered{"EquationBasedOptimisationWithNothingToImprove", "eqoptimised", "--open design=Network-O", "",
+                 "cmd Optimize", 0, "NetOptFail", ""},
+        Answered{"EquationBasedOptimisationImprovedTheNetwork", "eqoptimised", "--open design", "expect NetOptOk\n",
+                 "cmd Optimize", 1, "", ""},
         Answered{"OptimisationDeclined", "--new hi-case W1", "", "cmd OpenDesignView\nopen @last\nanswer 0\n", "cmd Optimize", 0,
                  "optimizationwilloverwritedesign", ""},
         // A design cloned is the selection: the question before a delete names it.
@@ -798,6 +808,13 @@ INSTANTIATE_TEST_SUITE_P(
         Answered{"ReconciliationThatMatchesNothing", "locked", "--open design",
                  "set Temperature.602.0 200\nanswer 1\nexpect DutySpecifiedUtilityExchangers\n", "cmd Reconcile", 0,
                  "ReconcileFailed", ""},
+        // Nothing measured, or every measurement where the network already puts it (H1 leaves
+        // E100 at 90 C): nothing to fit, and said so.
+        Answered{"ReconciliationWithNothingMeasured", "locked", "--open design",
+                 "answer 1\nexpect DutySpecifiedUtilityExchangers\n", "cmd Reconcile", 0, "ReconcileNothingToFit", ""},
+        Answered{"ReconciliationOfAMeasurementAlreadyMet", "locked", "--open design",
+                 "set Temperature.602.0 90\nanswer 1\nexpect DutySpecifiedUtilityExchangers\n", "cmd Reconcile", 0,
+                 "ReconcileAlreadyMet", ""},
         Answered{"Reconciliation", "locked", "--open design",
                  "set Temperature.602.0 95\nanswer 1\nexpect DutySpecifiedUtilityExchangers\n", "cmd Reconcile", 1, "", ""},
         Answered{"ReconciliationDeclined", "locked", "--open design", "set Temperature.602.0 95\nanswer 0\n", "cmd Reconcile",

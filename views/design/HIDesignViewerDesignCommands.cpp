@@ -198,10 +198,11 @@ int HIDesignViewerDesign::reconcile(const Text&) {
     }
     const bool areaSpecified =
         d.GetNumberOfHeatExchangers() - d.GetNumberOfConfiguredExchangers(1) == d.GetNumberOfAreaSpecifiedExchangers();
-    // Declined, or fitted to nothing (the design given back as it was): no reconciliation was made.
+    // Declined, or nothing reconciled (nothing measured to fit, every measurement met, or a fit
+    // that matched nothing, the design given back as it was): the design says which.
     if (!areaSpecified && ResponseMsg("DutySpecifiedUtilityExchangers", 5) != 1) return 0;
     d.Reconcile();
-    return d.ReconcileFailed() ? 0 : 1;
+    return d.ReconciledNothing() ? 0 : 1;
 }
 
 int HIDesignViewerDesign::optimize(const Text&) {

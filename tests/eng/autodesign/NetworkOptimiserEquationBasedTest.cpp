@@ -303,28 +303,44 @@ TEST(EquationBasedDeclarations, AnInnerSplitterIsDeclaredThroughItsEnclosingOne)
 }
 
 // A split of the steam: the engine's branch shares are written as the branches' shares (times
-// the inlet's share of the stream, 1 here), calculated where they were not specified.
+// the inlet's share of the stream, 1 here), calculated where they were not specified. Results that
+// leave E1 where it was cost what the network cost: the run keeps nothing and gives the shares back.
 TEST(EquationBasedReadBack, UtilitySplitFractionsTakeTheEnginesShares) {
-    TwoStreams n;
-    n.d->Deactivate();
-    CNode* tee = nullptr;
-    CNode* first = n.d->GetStreamSegment(CPString("ST"), 0);
-    ASSERT_TRUE(n.d->AddSplitterMixer(first, first, tee, "by hand", 2) && tee);
-    n.d->Activate(1);
-    CNode* name = tee;
-    CPString teeName;
-    name->getVariableAsString(NodeValue::UnitOperationName, teeName);
-    n.record->splitterResults[teeName.c_str()] = {0.7, 0.3};
-    n.record->exchangerResults["E1"] = {100.0, 28.57, {200, 150, 80, 130}};
-    EXPECT_EQ(n.Run(), NetworkOptimiser::Improved);
-    ASSERT_EQ(n.record->splitters.size(), 1u);
-    EXPECT_EQ(n.record->splitters[0].utility, 1);
-    EXPECT_EQ(n.record->splitterQueries, std::vector<std::string>{teeName.c_str()});
-    double f0 = 0.0, f1 = 0.0;
-    tee->getIthDownStreamNode(0)->getVariableAsDouble(NodeValue::SplitFraction, f0);
-    tee->getIthDownStreamNode(1)->getVariableAsDouble(NodeValue::SplitFraction, f1);
-    EXPECT_NEAR(f0, 0.7, 1e-12);
-    EXPECT_NEAR(f1, 0.3, 1e-12);
+    struct Row {
+        double e1;
+        int result;
+        double share;
+    };
+    for (const Row row : {Row{163.0, NetworkOptimiser::Improved, 0.7}, Row{100.0, NetworkOptimiser::Unchanged, 0.5}}) {
+        SCOPED_TRACE(row.e1);
+        TwoStreams n;
+        n.scenario->SetEconomicData(EDT_RateOfReturn, 0.1, "DEFAULT");
+        n.scenario->SetEconomicData(EDT_PlantLife, 5.0, "DEFAULT");
+        n.scenario->SetEconomicData(EDT_OperatingHours, 8760.0, "DEFAULT");
+        n.d->Deactivate();
+        CNode* tee = nullptr;
+        CNode* first = n.d->GetStreamSegment(CPString("ST"), 0);
+        ASSERT_TRUE(n.d->AddSplitterMixer(first, first, tee, "by hand", 2) && tee);
+        n.d->Activate(1);
+        CNode* name = tee;
+        CPString teeName;
+        name->getVariableAsString(NodeValue::UnitOperationName, teeName);
+        n.record->splitterResults[teeName.c_str()] = {0.7, 0.3};
+        const double rest = 200.0 - row.e1;
+        n.record->exchangerResults["E1"] = {row.e1, 50.0, {200, 200 - row.e1 / 2, 80, 80 + row.e1 / 2}};
+        n.record->exchangerResults["Heater"] = {rest, 5.0, {250, 249, 80 + row.e1 / 2, 180}};
+        n.record->exchangerResults["Cooler"] = {rest, 5.0, {200 - row.e1 / 2, 100, 20, 25}};
+        EXPECT_EQ(n.Run(), row.result) << n.status;
+        ASSERT_EQ(n.record->splitters.size(), 1u);
+        EXPECT_EQ(n.record->splitters[0].utility, 1);
+        EXPECT_EQ(n.record->splitterQueries, std::vector<std::string>{teeName.c_str()});
+        double f0 = 0.0, f1 = 0.0;
+        tee->getIthDownStreamNode(0)->getVariableAsDouble(NodeValue::SplitFraction, f0);
+        tee->getIthDownStreamNode(1)->getVariableAsDouble(NodeValue::SplitFraction, f1);
+        EXPECT_NEAR(f0, row.share, 1e-12);
+        EXPECT_NEAR(f1, 1.0 - row.share, 1e-12);
+        EXPECT_NEAR(n.Duty(n.e1), row.result == NetworkOptimiser::Improved ? row.e1 : 100.0, 1e-6);
+    }
 }
 
 // The engine itself on the same network: the duty of E1 lands where the independent minimisation
