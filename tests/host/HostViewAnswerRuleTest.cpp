@@ -846,6 +846,7 @@ INSTANTIATE_TEST_SUITE_P(
                  ""},
         Answered{"StatusLineCleared", "locked", "--open design", "set ExtraData.587 7\n", "cmd ClearStatusBar", 1, "", ""},
         // The grid's words that would show it as it is say so.
+        // Where only process streams are shown the utilities' lines stay hidden: no line is left to show.
         Answered{"GridEveryLineShownAgain", "design", "--open grid", "", "cmd ShowAll", 0, "NoStreamLineHidden", ""},
         Answered{"GridEveryLineShown", "design", "--open grid", "cmd HideAll\n", "cmd ShowAll", 1, "", ""},
         Answered{"GridEveryLineHiddenAgain", "design", "--open grid", "cmd HideAll\n", "cmd HideAll", 0, "NoStreamLineShown",

@@ -376,9 +376,14 @@ int HENDiagram::Message(const Text& line) {
     }
     if (word == "ShowAll" || word == "HideAll") {
         const bool show = word == "ShowAll";
-        if (std::all_of(order.begin(), order.end(), [&](const StreamVisibilityEntry& e) { return e.visible == show; }))
+        // A line the configuration keeps hidden (a utility where only process streams are shown)
+        // is not one the words show: arranging would hide it again.
+        const HENDiagramConfiguration& config = *m_configurations[static_cast<std::size_t>(m_selected)];
+        const auto settled = [&](const StreamVisibilityEntry& e) { return e.visible == show || (show && config.KeepsHidden(e)); };
+        if (std::all_of(order.begin(), order.end(), settled))
             return ErrorMsg(show ? "NoStreamLineHidden" : "NoStreamLineShown"), 0;
-        for (StreamVisibilityEntry& e : order) e.visible = show;
+        for (StreamVisibilityEntry& e : order)
+            if (!show || !config.KeepsHidden(e)) e.visible = show;
         SortConfigurationStreams();
         Invalidate();
         return 1;

@@ -205,10 +205,10 @@ const NothingToDo kNothingToDo[] = {
     {"GridShowAllWithNoneHidden", "design", GRID, "ShowAll", "NoStreamLineHidden"},
     {"GridHideAllWithAllHidden", "design", GRID "cmd HideAll\n", "HideAll", "NoStreamLineShown"},
     {"GridNewOrderWithNoNameTyped", "design", GRID, "NewStreamOrderView", "NoConfigurationNameTyped"},
-    {"GridStepUpWithNoLine", "design", GRID, "StepUp", "CommandNotDone"},
-    {"GridStepDownAtTheEnd", "design", GRID "set YIndex.200 3\n", "StepDown", "EntryAtEndOfList"},
+    {"GridStepUpAtTheTop", "design", GRID, "StepUp", "EntryAtEndOfList"},
+    {"GridStepDownAtTheEnd", "design", GRID "set YIndex.200 5\n", "StepDown", "EntryAtEndOfList"},
     {"GridTopAtTheTop", "design", GRID "set YIndex.200 0\n", "TopOfList", "EntryAtEndOfList"},
-    {"GridBottomAtTheEnd", "design", GRID "set YIndex.200 3\n", "BttmOfList", "EntryAtEndOfList"},
+    {"GridBottomAtTheEnd", "design", GRID "set YIndex.200 5\n", "BttmOfList", "EntryAtEndOfList"},
     // The design viewer of an unlocked network with no split, and of the locked one.
     {"DesignSplitFlowsWithNoSplit", "design", "", "OptimizeSplitFlows", "NoSplitToOptimise"},
     {"DesignSplitRunWithNoSplit", "design", "", "RunSplitOptimization", "NoSplitToOptimise"},
