@@ -218,6 +218,18 @@ const NothingToDo kNothingToDo[] = {
     {"DesignScheduleOfNoEvent", "locked", "", "SetSelectedObjToSchedule", "NoScheduleEventSelected"},
     {"DesignTargetsListedAgain", "locked", "", "BuildTextList", "EventTargetListUnchanged"},
     {"DesignStatusLineClearedWithNothingShown", "locked", "", "ClearStatusBar", "StatusLineEmpty"},
+    // Where the network is not locked, or no schedule is chosen: what operation words need is not there.
+    {"DesignRetrofitResultDeletedWithNoneMade", "design", "", "DeleteNewRetrofitDesign", "NoRetrofitDesignToDelete"},
+    {"DesignReconciledUnlocked", "design", "", "Reconcile", "ReconcileNeedsLock"},
+    {"DesignScheduleAddedUnlocked", "design", "", "AddScheduleToDesign", "OperationNotLocked"},
+    {"DesignScheduleRunUnlocked", "design", "", "ExecuteSchedule", "OperationNotLocked"},
+    {"DesignDefaultStateResetUnlocked", "design", "", "ResetDefaultState", "OperationNotLocked"},
+    {"DesignUnlockedAgain", "design", "", "UnlockOperation", "OperationNotLocked"},
+    {"DesignOperationsSolvedUnlocked", "design", "", "SolveOperations", "NoOperationToModify"},
+    {"DesignOperationModifiedUnlocked", "design", "", "ModifyOperation", "NoOperationToModify"},
+    {"DesignScheduleRemovedWithNoneChosen", "locked", "", "RemoveScheduleFromDesign", "NoScheduleSelected"},
+    {"DesignScheduleRunWithNoneChosen", "locked", "", "ExecuteSchedule", "NoScheduleSelected"},
+    {"DesignThroughputWithNoSchedule", "locked", "", "AcceptThroughputChanges", "NoScheduleSelected"},
 };
 
 class ViewCommandSweepNothingToDo : public ::testing::TestWithParam<NothingToDo> {};
@@ -263,13 +275,10 @@ TEST(ViewCommandSweepNothingToDo, EveryWordOfTheThreeFormsIsSweptOrAlwaysActs) {
         "OpenProcessControlView", "OpenHXView", "ViewPlotStandalone", "OpenCPEliminationView", "OpenColdSegmentTable",
         "OpenHotSegmentTable", "OpenRetrofitOptionView", "OpenAddAreaHXView", "PopUpEventToScheduleView",
         "OpenWhatifAnalysisView", "OpenTrendAnalysisView", "OpenDefaultStateView", "ShowEventPlannerView"};
-    // Words left for their own tables (the runs, the retrofit modes, the operating steps): each
-    // has rows of its own in the answer-rule tables.
-    const std::set<Text> elsewhere = {"Reconcile", "Optimize", "RetrofitNow", "AddNewHX", "ResqHX", "RepipHX", "UtilHX",
-                                      "RunRetrofitOptimization", "DeleteNewRetrofitDesign", "SolveOperations",
-                                      "UnlockOperation", "ModifyOperation", "AddScheduleToDesign",
-                                      "RemoveScheduleFromDesign", "ExecuteSchedule", "AcceptThroughputChanges",
-                                      "ResetDefaultState"};
+    // Words left for their own tables: the runs that wait on a solver or a search, and the
+    // retrofit modes (each opens its constraints or runs).
+    const std::set<Text> elsewhere = {"Optimize", "RetrofitNow", "AddNewHX", "ResqHX", "RepipHX", "UtilHX",
+                                      "RunRetrofitOptimization"};
     std::set<std::pair<Text, Text>> swept;
     for (const NothingToDo& n : kNothingToDo) swept.insert({n.opened, n.word});
     const ObjectTypeRegistry* registry = ObjectTypeRegistry::Current();
