@@ -857,6 +857,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "ZoomAlreadyInForce", "Fit to width"},
         Answered{"GridNormalZoomAfterAZoom", "design", "--open grid", "cmd ZoomIn\n", "cmd NormalZoom", 1, "", ""},
         Answered{"GridFitBothInForce", "design", "--open grid", "", "cmd FitBoth", 0, "ZoomAlreadyInForce", "Fit to window"},
+        // Zooming out stops at the diagram's bounds (reached here in three steps from the fit):
+        // one more shows it as it was.
+        Answered{"GridZoomOutOnTheWholeDiagram", "design", "--open grid", "cmd ZoomOut\ncmd ZoomOut\ncmd ZoomOut\n",
+                 "cmd ZoomOut", 0, "WholeDiagramShown", ""},
+        Answered{"GridZoomOutAfterAZoomIn", "design", "--open grid", "cmd ZoomIn\n", "cmd ZoomOut", 1, "", ""},
+        Answered{"GridNewOrderWithNoNameTyped", "design", "--open grid", "", "cmd NewStreamOrderView", 0,
+                 "NoConfigurationNameTyped", ""},
         // With every scenario a retrofit study there is nothing to delete, and it is said so.
         Answered{"NonRetrofitScenariosDeletedWithNoneThere", "retrofit", "--open project", "", "cmd RemoveNonRetrofitScenario",
                  0, "NoNonRetrofitScenario", ""},
