@@ -16,6 +16,7 @@ const MessageText kTexts[] = {
     {"NoScenarioToRename", "No scenario is chosen to take the name typed; choose the scenario to rename first."},
     {"NoScenarioToDelete", "No scenario is chosen to delete; choose the scenario first."},
     {"NoMatchCostModelToReset", "The scenario has no hot and cold stream whose match cost model could be reset."},
+    {"MatchCostModelsAtDefault", "Every match of the scenario is on the default cost model already: none was reset."},
     {"NoStreamsToTarget", "The scenario has no process stream to calculate targets for."},
     {"NoScenarioToClone", "No scenario is chosen to copy; choose the scenario (or a design) first."},
     {"NoNonRetrofitScenario", "Every scenario of the project is a retrofit study: none was deleted."},

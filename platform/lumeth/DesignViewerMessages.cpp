@@ -110,6 +110,12 @@ const MessageText kTexts[] = {
     {"EventTaskValueRefused", "Event plan %s: the task %s on %s was not applied: %s"},
     {"EventTaskUnitUnknown",
      "Event plan %s: the task %s on %s was not applied: the design has no unit or stream of that name that it can act on."},
+    {"NoEventTaskToRemove", "Event plan %s has no task %s on %s: there is none to take away."},
+    {"EventPlanHasNoTasks", "No schedule was made of the event plan %s: it has no task."},
+    {"EventTargetListUnchanged",
+     "No unit or stream was chosen and the list of those the chosen kind of event acts on reads as it did: "
+     "nothing changed."},
+    {"StatusLineEmpty", "The status line shows nothing: there is nothing to clear."},
     {"EventTaskNotApplied",
      "Event plan %s: the task %s on %s is not what the schedule runs: the schedule %s was made before, and only "
      "the values of the events it has follow the plan."},

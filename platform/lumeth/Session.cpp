@@ -39,6 +39,10 @@ std::uint64_t Session::Record(SessionEntry entry) {
     // The journal of a long session is bounded: the oldest entries go first.
     if (m_journal.size() >= MaxEntries) m_journal.erase(m_journal.begin(), m_journal.begin() + 1000);
     entry.sequence = m_nextSequence++;
+    if (entry.event == SessionEvent::Status || entry.event == SessionEvent::StatusClear) {
+        std::erase(m_statusShown, entry.number);
+        if (entry.event == SessionEvent::Status && !entry.text.empty()) m_statusShown.push_back(entry.number);
+    }
     m_journal.push_back(std::move(entry));
     return m_journal.back().sequence;
 }
@@ -136,6 +140,11 @@ void Session::Reset() {
     m_busy = 0;
     m_strict = false;
     m_missing = 0;
+    m_statusShown.clear();
+}
+
+bool Session::StatusShown(int level) const {
+    return std::find(m_statusShown.begin(), m_statusShown.end(), level) != m_statusShown.end();
 }
 
 void Session::ClearEvents(SessionEvent event) {

@@ -123,6 +123,11 @@ public:
     int NextResponse(const Text& key);
     bool NextFileName(const Text& titleKey, Text& name);
 
+    // ---- status lines ----
+    // Whether the status line of the level shows a text now (reported and not cleared since the
+    // session was last reset).
+    bool StatusShown(int level) const;
+
     // ---- busy signal ----
     int BusyDepth() const { return m_busy; }
     void SignalBusy(bool on);
@@ -135,6 +140,7 @@ private:
     bool m_strict = false;
     int m_missing = 0;
     std::uint64_t m_nextSequence = 1;
+    std::vector<int> m_statusShown;  // the levels whose status line shows a text
 };
 
 // ---- the session services the views call ----

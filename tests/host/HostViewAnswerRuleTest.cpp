@@ -224,6 +224,8 @@ constexpr const char* kSecondSiteScenario = "cmd AddDefaultScenario Process 2\no
 // A schedule's event changing C1's inlet on the locked network.
 // The trend wizard of the locked network.
 #define kTrend "cmd OpenTrendAnalysisView\nopen @last\n"
+// The event planner of the locked network, from its design viewer.
+#define kPlanner "cmd ShowEventPlannerView\nopen @last\n"
 constexpr const char* kInletEvent =
     "cmd AddScheduleToDesign\nset ExtraData.587 7\nsettext HXSelection.389 C1\ncmd AddEventToSchedule\n";
 
@@ -649,7 +651,11 @@ INSTANTIATE_TEST_SUITE_P(
         Answered{"MatchCostModelsResetOnTheBase", "retrofit", "", "", "cmd ResetEconomicData", 0, "NoChangeinHENRBaseCase", ""},
         Answered{"CostCoefficientsAppliedOnTheBase", "retrofit", "", "", "cmd ApplyNewBCValues", 0, "NoChangeinHENRBaseCase",
                  ""},
-        Answered{"MatchCostModelsReset", "design", "", "", "cmd ResetEconomicData", 1, "", ""},
+        Answered{"MatchCostModelsResetWhereEveryOneIsTheDefault", "design", "", "", "cmd ResetEconomicData", 0,
+                 "MatchCostModelsAtDefault", ""},
+        Answered{"MatchCostModelsReset", "design", "",
+                 "settext ExtraData.500.1 alpha\nset Cost.501.1 100000\nset ExtraData.502.1 1000\nset Enum.510.0.0 1\n",
+                 "cmd ResetEconomicData", 1, "", ""},
         Answered{"ExportedWithNoDesignSelected", "design", "", "", "cmd ExportVelmor", 0, "NoDesignSelected", ""},
         // A unit's own name typed again changes nothing and clashes with nothing.
         Answered{"UnitRenamedOntoItsOwnName", "design", "--open design", "", "settext Name.300.0 E1", 1, "", ""},
@@ -846,6 +852,54 @@ INSTANTIATE_TEST_SUITE_P(
                  "ExportEventPlanTitle", ""},
         Answered{"EventPlanOpenCancelled", "locked", "--open design", "cmd ShowEventPlannerView\nopen @last\nfile cancel\n",
                  "cmd OpenEventPlanFile", 0, "ImportEventPlanTitle", ""},
+        // A removal read from a file is the switch its cell shows: a value no switch takes refuses
+        // the file; one turned off plans no removal, so its plan makes no schedule.
+        Answered{"EventPlanFileWithAHalfRemoval", "locked", "--open design",
+                 "cmd ShowEventPlannerView\nopen @last\nfile " KESTRIN_TEST_DATA "/eventplans/half-removal.xml\n",
+                 "cmd OpenEventPlanFile", 0, "MSXMLError", "a removal is a switch"},
+        Answered{"EventPlanFileWithARemovalOff", "locked", "--open design",
+                 "cmd ShowEventPlannerView\nopen @last\nfile " KESTRIN_TEST_DATA "/eventplans/removal-off.xml\n"
+                 "cmd OpenEventPlanFile\n",
+                 "cmd CreateNewEvents", 0, "EventPlanHasNoTasks", "Off"},
+        // A plan with no task makes no schedule, and a task that is not there is not taken away.
+        Answered{"EventsOfAPlanWithNoTask", "locked", "--open design", kPlanner "cmd CreateNewEventPlan\n", "cmd CreateNewEvents",
+                 0, "EventPlanHasNoTasks", "Event 1"},
+        Answered{"EventsOfAPlanWithNoTaskRun", "locked", "--open design", kPlanner "cmd CreateNewEventPlan\n",
+                 "cmd ExecuteNewEvents", 0, "EventPlanHasNoTasks", "Event 1"},
+        Answered{"RemovalTurnedOffWhereThereIsNone", "locked", "--open design", kPlanner "cmd CreateNewEventPlan\n",
+                 "set Switch.300.0 0", 0, "NoEventTaskToRemove", "Remove on E100"},
+        Answered{"RemovalTurnedOff", "locked", "--open design", kPlanner "cmd CreateNewEventPlan\nset Switch.300.0 1\n",
+                 "set Switch.300.0 0", 1, "", ""},
+        Answered{"EventsOfAPlanWithATask", "locked", "--open design", kPlanner "cmd CreateNewEventPlan\nset Switch.300.0 1\n",
+                 "cmd CreateNewEvents", 1, "", ""},
+        // The design viewer's list of event targets and its status line: a word that would leave
+        // them as they are says so.
+        Answered{"EventTargetsListedAgain", "locked", "--open design", "", "cmd BuildTextList", 0, "EventTargetListUnchanged",
+                 ""},
+        Answered{"EventTargetsListedAgainWithOneChosen", "locked", "--open design",
+                 "cmd AddScheduleToDesign\nset ExtraData.587 7\nsettext HXSelection.389 C1\n", "cmd BuildTextList", 1, "", ""},
+        Answered{"StatusLineClearedWithNothingShown", "locked", "--open design", "", "cmd ClearStatusBar", 0, "StatusLineEmpty",
+                 ""},
+        Answered{"StatusLineCleared", "locked", "--open design", "set ExtraData.587 7\n", "cmd ClearStatusBar", 1, "", ""},
+        // The grid's words that would show it as it is say so.
+        // Where only process streams are shown the utilities' lines stay hidden: no line is left to show.
+        Answered{"GridEveryLineShownAgain", "design", "--open grid", "", "cmd ShowAll", 0, "NoStreamLineHidden", ""},
+        Answered{"GridEveryLineShown", "design", "--open grid", "cmd HideAll\n", "cmd ShowAll", 1, "", ""},
+        Answered{"GridEveryLineHiddenAgain", "design", "--open grid", "cmd HideAll\n", "cmd HideAll", 0, "NoStreamLineShown",
+                 ""},
+        Answered{"GridNormalZoomUnderFitBoth", "design", "--open grid", "", "cmd NormalZoom", 0, "ZoomAlreadyInForce",
+                 "Fit to window"},
+        Answered{"GridNormalZoomAtNormalZoom", "design", "--open grid", "cmd FitWidth\n", "cmd NormalZoom", 0,
+                 "ZoomAlreadyInForce", "Fit to width"},
+        Answered{"GridNormalZoomAfterAZoom", "design", "--open grid", "cmd ZoomIn\n", "cmd NormalZoom", 1, "", ""},
+        Answered{"GridFitBothInForce", "design", "--open grid", "", "cmd FitBoth", 0, "ZoomAlreadyInForce", "Fit to window"},
+        // Zooming out stops at the diagram's bounds (reached here in three steps from the fit):
+        // one more shows it as it was.
+        Answered{"GridZoomOutOnTheWholeDiagram", "design", "--open grid", "cmd ZoomOut\ncmd ZoomOut\ncmd ZoomOut\n",
+                 "cmd ZoomOut", 0, "WholeDiagramShown", ""},
+        Answered{"GridZoomOutAfterAZoomIn", "design", "--open grid", "cmd ZoomIn\n", "cmd ZoomOut", 1, "", ""},
+        Answered{"GridNewOrderWithNoNameTyped", "design", "--open grid", "", "cmd NewStreamOrderView", 0,
+                 "NoConfigurationNameTyped", ""},
         // With every scenario a retrofit study there is nothing to delete, and it is said so.
         Answered{"NonRetrofitScenariosDeletedWithNoneThere", "retrofit", "--open project", "", "cmd RemoveNonRetrofitScenario",
                  0, "NoNonRetrofitScenario", ""},

@@ -87,7 +87,11 @@ bool fitsTask(const Text& keyword, double value) {
     return value >= 0.0 && value <= CaseValueLimits::MaxMagnitude;
 }
 
-void readTask(xmlNode* task, EventPlan& plan) {
+// A task record as the planner's cell of its keyword takes it: a removal is a switch, 1 a removal
+// and 0 none (the record says the unit stays); any other value of a switch, none given included,
+// refuses the file, since the cell could not show what the run would do. False, with `why`, for such
+// a record.
+bool readTask(xmlNode* task, EventPlan& plan, std::string& why) {
     const Text keyword = readAttribute(task, Type);
     // The "Data" of the task, or its first element where none is called so.
     xmlNode* data = nullptr;
@@ -96,7 +100,7 @@ void readTask(xmlNode* task, EventPlan& plan) {
     for (xmlNode* c = task->children; c && !data; c = c->next)
         if (isElement(c)) data = c;
     const event_tasks::Group group = event_tasks::GroupOf(keyword);
-    if (group == event_tasks::Group::None) return;
+    if (group == event_tasks::Group::None) return true;
     EventTask t;
     t.keyword = keyword;
     if (data) {
@@ -108,10 +112,21 @@ void readTask(xmlNode* task, EventPlan& plan) {
         if (!fitsTask(keyword, t.newValue)) t.newValue = -32767.0;
         t.units = readAttribute(data, Units, 2, names, present);
     }
+    if (keyword == "Remove") {
+        if (t.newValue == 0.0) return true;
+        if (event_tasks::Refusal(keyword, t.newValue)) {
+            why = "the plan \"" + plan.name + "\" gives the task Remove on \"" + t.unitName + "\" the value " +
+                  (t.newValue == -32767.0 ? std::string("none") : FormatValue(t.newValue)) +
+                  "; a removal is a switch, 0 (off) or 1 (on)";
+            return false;
+        }
+    }
     (group == event_tasks::Group::Exchanger ? plan.exchangerTasks : plan.flowTasks).push_back(std::move(t));
+    return true;
 }
 
-std::unique_ptr<EventPlan> readEvent(xmlNode* event) {
+// The plan of the element; null, with `why`, when a task record of it is refused.
+std::unique_ptr<EventPlan> readEvent(xmlNode* event, std::string& why) {
     auto plan = std::make_unique<EventPlan>();
     plan->name = readAttribute(event, Name);
     bool first = true;
@@ -122,7 +137,7 @@ std::unique_ptr<EventPlan> readEvent(xmlNode* event) {
         const bool notes = isElement(c, Notes) || (!isElement(c, Task) && first);
         first = false;
         if (notes) plan->notes = readAttribute(c, Notes);
-        else readTask(c, *plan);
+        else if (!readTask(c, *plan, why)) return nullptr;
     }
     return plan;
 }
@@ -210,14 +225,19 @@ bool Save(const Text& path, const EventPlanList& plans, const Text& fileNotes, s
     return true;
 }
 
-bool Parse(const std::string& bytes, PlanDocument& out) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+bool Parse(const std::string& bytes, PlanDocument& out, std::string* why) {
+    std::string reason;
+    const auto fail = [&](const char* what) {
+        if (why) *why = what ? std::string(what) : reason;
+        return false;
+    };
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return fail("the file is empty or too large");
     // No DOCTYPE, no network, no entity substitution, no DTD: a plan file names nothing outside
     // itself.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     DocPtr doc(parseWithoutDoctype(bytes, options));
     xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
-    if (!isElement(root, RootPlan)) return false;
+    if (!isElement(root, RootPlan)) return fail("the file is no plan document");
     PlanDocument read;
     bool notesRead = false;
     // Document order, any depth, without recursion.
@@ -225,7 +245,12 @@ bool Parse(const std::string& bytes, PlanDocument& out) {
     while (!pending.empty()) {
         xmlNode* n = pending.back();
         pending.pop_back();
-        if (isElement(n, Event)) read.plans.push_back(readEvent(n));
+        if (isElement(n, Event)) {
+            // A record refused refuses the file: nothing of it is read.
+            auto plan = readEvent(n, reason);
+            if (!plan) return fail(nullptr);
+            read.plans.push_back(std::move(plan));
+        }
         if (isElement(n, RootNotes) && !notesRead) {
             read.notes = readAttribute(n, Notes);
             notesRead = true;
@@ -239,19 +264,23 @@ bool Parse(const std::string& bytes, PlanDocument& out) {
     return true;
 }
 
-bool Load(const Text& path, PlanDocument& out) {
+bool Load(const Text& path, PlanDocument& out, std::string* why) {
     // Only a regular file of a plan's size is read: a pipe would wait for a writer, a device
     // would never end.
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-        static_cast<std::uint64_t>(info.st_size) > MaxFileBytes)
+        static_cast<std::uint64_t>(info.st_size) > MaxFileBytes) {
+        if (why) *why = "no regular file of a plan's size is there";
         return false;
+    }
     std::ifstream in(path.c_str(), std::ios::binary);
-    if (!in) return false;
     std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in && !in.eof()) return false;
-    return Parse(bytes.str(), out);
+    if (in) bytes << in.rdbuf();
+    if (!in && !in.eof()) {
+        if (why) *why = "the file could not be read";
+        return false;
+    }
+    return Parse(bytes.str(), out, why);
 }
 
 }  // namespace event_plan_file

@@ -49,14 +49,15 @@ std::string Write(const EventPlanList& plans, const Text& fileNotes);
 // false when it could not, or when the document would not read back (text that is not UTF-8), the
 // earlier file kept whole; `why`, when given, then says what went wrong.
 bool Save(const Text& path, const EventPlanList& plans, const Text& fileNotes, std::string* why = nullptr);
-// Reads a whole document; false for one that does not parse, has a DOCTYPE or whose root is not
-// "RootPlan" (`out` is then unchanged).
-bool Parse(const std::string& bytes, PlanDocument& out);
+// Reads a whole document; false for one that does not parse, has a DOCTYPE, whose root is not
+// "RootPlan", or with a task record the planner's cell of its keyword would not take (a removal
+// other than 0 or 1); `out` is then unchanged and `why`, when given, says what was wrong.
+bool Parse(const std::string& bytes, PlanDocument& out, std::string* why = nullptr);
 // Largest plan file read.
 inline constexpr std::uint64_t MaxFileBytes = std::uint64_t{64} << 20;
 // False also for a file that cannot be opened, is not a regular file or is larger than
 // MaxFileBytes.
-bool Load(const Text& path, PlanDocument& out);
+bool Load(const Text& path, PlanDocument& out, std::string* why = nullptr);
 // "NewValue" text: the shortest C-locale form that reads back to the same double.
 std::string FormatValue(double value);
 // A number in C-locale text (blanks around it allowed); -32767.0 for anything else.

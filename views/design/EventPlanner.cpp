@@ -346,8 +346,13 @@ int EventPlanner::setTaskValue(const VarDescription& var, double value) {
     const Text unit = at(unitsOf(*task, lstExchangerNames, lstStreamNames, lstTeeNames), var.Offset(0));
     if (unit.empty()) return 0;
     const bool removal = Text(task->keyword) == "Remove";
-    // The empty value takes a task away, and so does 0 for a removal (the switch turned off).
+    // The empty value takes a task away, and so does 0 for a removal (the switch turned off);
+    // where the plan has no such task there is nothing to take away, and that is said.
     const bool remove = value == kEmpty || (removal && value == 0.0);
+    if (remove && !pSelectedPlan->FindTask(task->keyword, unit)) {
+        ErrorMsg("NoEventTaskToRemove", MessageParameters{pSelectedPlan->name, Text(task->keyword), unit});
+        return 0;
+    }
     // A task whose event the schedule would not take on the unit (a heater's or cooler's area is
     // a result) is refused as it is typed, as the plan's run would refuse it.
     if (const char* refused = remove ? nullptr : event_tasks::TargetRefusal(task->keyword, unit, pDesign)) {

@@ -6,6 +6,7 @@
 #include "eng/design/IHENDesign.h"
 #include "eng/design/IHENEvent.h"
 #include "eng/design/IHENSchedule.h"
+#include "lumeth/CommandAnswer.h"
 #include "lumeth/MessageKey.h"
 #include "lumeth/Session.h"
 #include "views/ViewCommandSteps.h"
@@ -177,9 +178,10 @@ bool EventPlanner::WritePlanFile(const Text& path) {
 
 bool EventPlanner::ReadPlanFile(const Text& path) {
     event_plan_file::PlanDocument read;
-    if (!event_plan_file::Load(path, read)) {
+    std::string why;
+    if (!event_plan_file::Load(path, read, &why)) {
         // The plans are kept nowhere else: they stay as they were.
-        ErrorMsg("MSXMLError", path);
+        ErrorMsg("MSXMLError", why.empty() ? path : Text(path + ": " + why));
         return false;
     }
     // A plan is found by its name (the tracker, the plan list, the schedules made of it): a file
@@ -373,13 +375,34 @@ bool EventPlanner::RefuseNoPlans() const {
     return true;
 }
 
+namespace {
+bool withoutTasks(const EventPlan& plan) { return plan.exchangerTasks.empty() && plan.flowTasks.empty(); }
+
+// A plan with no task makes no schedule (an empty one would only run the default state again
+// under the plan's name). The plans left so are named in one message: the reason, where the
+// command did nothing else, and otherwise a notice of what it did not do.
+int answerWithoutTasks(const std::vector<Text>& names, bool didNothingElse, int answer) {
+    if (names.empty()) return answer;
+    Text list;
+    for (const Text& name : names) list += (list.empty() ? "" : ", ") + name;
+    if (didNothingElse) return Viewable::ErrorMsg("EventPlanHasNoTasks", list), 0;
+    NoteNotDone("EventPlanHasNoTasks", MessageParameters{list});
+    return answer;
+}
+}  // namespace
+
 int EventPlanner::createNewEvents(const Text&) {
     if (!pDesign || !pDesignViewer) return 1;
     if (RefuseUnlockedOperation() || RefuseNoPlans()) return 0;
     // The plans that make their schedules keep them; one plan refused makes the command a refusal.
     int made = 0;
     bool refused = false;
+    std::vector<Text> empty;
     for (const auto& plan : lstPlans) {
+        if (withoutTasks(*plan)) {
+            empty.push_back(plan->name);
+            continue;
+        }
         const int result = pDesign->AddSchedule(plan->name);
         if (RefuseReservedPlanName(*plan, result)) {
             refused = true;
@@ -397,14 +420,20 @@ int EventPlanner::createNewEvents(const Text&) {
         }
     }
     if (made > 0) bEventsCreated = 1;
-    return refused ? 0 : 1;
+    return answerWithoutTasks(empty, made == 0 && !refused, refused ? 0 : 1);
 }
 
 int EventPlanner::executeNewEvents(const Text&) {
     if (!pDesign) return 1;
     if (RefuseUnlockedOperation() || RefuseNoPlans()) return 0;
     bool refused = false;
+    std::vector<Text> empty;
     for (const auto& plan : lstPlans) {
+        // A schedule made before of a plan since emptied still runs, and says what it keeps.
+        if (withoutTasks(*plan) && !pDesign->FindOperatingSchedule(plan->name)) {
+            empty.push_back(plan->name);
+            continue;
+        }
         const int result = pDesign->AddSchedule(plan->name);
         if (RefuseReservedPlanName(*plan, result)) {
             refused = true;
@@ -421,5 +450,5 @@ int EventPlanner::executeNewEvents(const Text&) {
             refused = true;
         }
     }
-    return refused ? 0 : 1;
+    return answerWithoutTasks(empty, empty.size() == lstPlans.size(), refused ? 0 : 1);
 }

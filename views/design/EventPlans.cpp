@@ -7,6 +7,7 @@
 #include "eng/model/IHeatIntegrationScenario.h"
 #include "eng/model/IHeatIntegrationStream.h"
 #include "lumeth/DisplayUnits.h"
+#include "lumeth/FormWrites.h"
 #include "lumeth/MessageKey.h"
 #include "lumeth/Messages.h"
 #include "lumeth/NewRowMarker.h"
@@ -59,7 +60,10 @@ Text CalculationUnit(const Text& word) {
 
 const char* Refusal(const Text& word, double value) {
     const Keyword* k = Find(word);
-    return k && k->variable ? HENEventValueRefusal(k->variable, value) : nullptr;
+    // A removal is a switch: the run removes the unit whatever the value, so a value no switch
+    // shows would hide what the run does.
+    if (k && !k->variable) return value == 0.0 || value == 1.0 ? nullptr : WriteRefusal::OutOfRange;
+    return k ? HENEventValueRefusal(k->variable, value) : nullptr;
 }
 
 namespace {

@@ -55,7 +55,8 @@ Group GroupOf(const Text& word);
 // The calculation unit's name of the keyword's quantity; empty for "AddShells" and "Remove".
 Text CalculationUnit(const Text& word);
 // The message key that refuses `value` for a task of the keyword (a value its event cannot
-// carry out); null when it fits, and always for "Remove" and a word that is none.
+// carry out; for "Remove", a switch, any value but 0 and 1: "SpecRange"); null when it fits, and
+// always for a word that is none. The one check of a task's value, typed or read from a file.
 const char* Refusal(const Text& word, double value);
 // The same, with the design's own check of the unit or stream (an inlet past its stream's target),
 // beside the other tasks `plan` (when given) has on the stream.

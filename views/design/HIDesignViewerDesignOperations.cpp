@@ -220,12 +220,17 @@ int HIDesignViewerDesign::addEventToSchedule(const Text&) {
 }
 
 int HIDesignViewerDesign::buildTextList(const Text&) {
+    const bool chosen = !strHXSelection.empty();
+    const std::vector<Text> before = pEventTargets;
     strHXSelection.clear();
     RebuildEventTargets();
+    // No target was chosen and the list reads as it did: the command changed nothing.
+    if (!chosen && pEventTargets == before) return ErrorMsg("EventTargetListUnchanged"), 0;
     return 1;
 }
 
 int HIDesignViewerDesign::clearStatusBar(const Text&) {
+    if (!Session::Instance().StatusShown(2)) return ErrorMsg("StatusLineEmpty"), 0;
     UserStatusClear(2);
     return 1;
 }

@@ -129,7 +129,10 @@ int HIDesignViewerDesign::SpecifySetting(const VarDescription& var, double value
         if (!asInteger(value, kind)) return 0;
         nEventKind = kind;
         UserStatusReport(FindString(EventPromptKey(kind)), 2);
-        SendViewableMessage(this, "BuildTextList");
+        // The list of the kind, none of it chosen (what "BuildTextList" does, without its answer
+        // where the list happens to read as it did).
+        strHXSelection.clear();
+        RebuildEventTargets();
         return 1;
     }
     // A cleared design-wide minimum approach or shell area would be spread over every

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <array>
 #include <vector>
 
 class IHENDesign;
@@ -124,6 +125,10 @@ public:
     void PrepareLayout();
     // The zoom of the view: out 1.1, in 1 / 1.1 about the view's centre, within the bounds.
     void ZoomBy(double factor);
+    // What the view shows: its origin, its visible width and height, and the layout's scales;
+    // and whether two such read the same.
+    std::array<double, 6> ShownView() const;
+    static bool SameView(const std::array<double, 6>& a, const std::array<double, 6>& b);
     // The part of the scene the view shows (its scroll bars take a little of the extent).
     double ShownWidth() const { return VisibleSceneWidth(PixelWidth(), VisibleWidth()); }
     double ShownHeight() const { return VisibleSceneWidth(PixelHeight(), VisibleHeight()); }

@@ -107,9 +107,8 @@ void HENDiagramConfiguration::ArrangeStreams() {
                 }
             }
     }
-    if (processOnly)
-        for (StreamVisibilityEntry& e : streams)
-            if (!e.process) e.visible = false;
+    for (StreamVisibilityEntry& e : streams)
+        if (KeepsHidden(e)) e.visible = false;
 }
 
 namespace {

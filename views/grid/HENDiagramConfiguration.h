@@ -55,6 +55,10 @@ public:
     bool Store(BinaryFile& file) const;
     bool Recall(BinaryFile& file, int version = 2);
 
+    // Whether the configuration keeps the stream's line hidden whatever is asked (a utility in a
+    // configuration of process streams only): arranging hides it again.
+    bool KeepsHidden(const StreamVisibilityEntry& e) const { return processOnly && !e.process; }
+
     std::vector<StreamVisibilityEntry> streams;
     Text name, notes;
     int annotationChoices[6] = {7, 2, 7, 1, 1, 1};

@@ -10,6 +10,7 @@
 #include "lumeth/Timer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -327,14 +328,33 @@ int HENDiagram::Message(const Text& line) {
         Invalidate();
     };
     if (word == "FitWidth" || word == "FitBoth" || word == "NormalZoom") {
-        if (word == "NormalZoom" && zoomMode == 1) return 1;
-        zoomMode = previousZoomMode = word == "FitBoth" ? 1 : 0;
+        // Normal zoom leaves fitting both ways in force.
+        if (word == "NormalZoom" && zoomMode == 1) return ErrorMsg("ZoomAlreadyInForce", FindString("oiFitBoth")), 0;
+        const int mode = word == "FitBoth" ? 1 : 0;
+        // A fit already in force over a layout that stands shows the diagram as it was: the
+        // command says it changed nothing.
+        const bool inForce = zoomMode == mode && previousZoomMode == mode && m_layoutValid;
+        const std::array<double, 6> was = ShownView();
+        zoomMode = previousZoomMode = mode;
         Rebuild();
         m_layoutValid = true;
+        if (inForce && SameView(was, ShownView()))
+            return ErrorMsg("ZoomAlreadyInForce", FindString(mode == 1 ? "oiFitBoth" : "oiFitWidth")), 0;
         return 1;
     }
     if (word == "ZoomIn" || word == "ZoomOut") {
+        // A zoom out with the whole diagram shown already shows it as it was: the zoom mode stays
+        // as it was too, and the command says so.
+        const int mode = zoomMode, previous = previousZoomMode;
+        const bool valid = m_layoutValid;
+        const std::array<double, 6> was = ShownView();
         ZoomBy(word == "ZoomIn" ? 1.0 / 1.1 : 1.1);
+        if (word == "ZoomOut" && SameView(was, ShownView())) {
+            zoomMode = mode;
+            previousZoomMode = previous;
+            m_layoutValid = valid;
+            return ErrorMsg("WholeDiagramShown"), 0;
+        }
         return 1;
     }
     if (word == "DeleteConfiguration") {
@@ -355,12 +375,21 @@ int HENDiagram::Message(const Text& line) {
         return 1;
     }
     if (word == "ShowAll" || word == "HideAll") {
-        for (StreamVisibilityEntry& e : order) e.visible = word == "ShowAll";
+        const bool show = word == "ShowAll";
+        // A line the configuration keeps hidden (a utility where only process streams are shown)
+        // is not one the words show: arranging would hide it again.
+        const HENDiagramConfiguration& config = *m_configurations[static_cast<std::size_t>(m_selected)];
+        const auto settled = [&](const StreamVisibilityEntry& e) { return e.visible == show || (show && config.KeepsHidden(e)); };
+        if (std::all_of(order.begin(), order.end(), settled))
+            return ErrorMsg(show ? "NoStreamLineHidden" : "NoStreamLineShown"), 0;
+        for (StreamVisibilityEntry& e : order)
+            if (!show || !config.KeepsHidden(e)) e.visible = show;
         SortConfigurationStreams();
         Invalidate();
         return 1;
     }
     if (word == "NewStreamOrderView") {
+        if (m_newConfigurationName.empty()) return ErrorMsg("NoConfigurationNameTyped"), 0;
         m_newConfigurationName.clear();
         return 1;
     }
@@ -542,6 +571,18 @@ void HENDiagram::ApplyView(double w, double h, CanvasPoint origin) {
     origin.x = std::clamp(origin.x, m_bounds.left, std::max(m_bounds.left, m_bounds.right - shownW));
     origin.y = std::clamp(origin.y, m_bounds.top, std::max(m_bounds.top, m_bounds.bottom - shownH));
     SetOrigin(origin);
+}
+
+std::array<double, 6> HENDiagram::ShownView() const {
+    const CanvasPoint o = GetOrigin();
+    return {o.x, o.y, ShownWidth(), ShownHeight(), m_hScale, m_vScale};
+}
+
+bool HENDiagram::SameView(const std::array<double, 6>& a, const std::array<double, 6>& b) {
+    // Within the rounding of the view's own arithmetic (a millionth of the larger).
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::fabs(a[i] - b[i]) > 1e-6 * std::max({1.0, std::fabs(a[i]), std::fabs(b[i])})) return false;
+    return true;
 }
 
 void HENDiagram::ZoomBy(double factor) {

@@ -85,7 +85,9 @@ TEST_F(ViewDesignViewerCommands, EveryWordOfTheTableIsAnsweredByTheViewer) {
                                            "UnlockOperation",         "SolveOperations",     "ModifyOperation",
                                            "RunSplitOptimization",    "OptimizeSplitFlows",  "OpenHXView",
                                            "OpenCPEliminationView",   "OpenColdSegmentTable", "OpenHotSegmentTable",
-                                           "SetSelectedObjToSchedule"};
+                                           "SetSelectedObjToSchedule",
+                                           // no target chosen and the list as it was; no status shown
+                                           "BuildTextList",           "ClearStatusBar"};
     for (const Text& word : form.Commands()) {
         const std::uint64_t from = Session::Instance().NextSequence();
         EXPECT_EQ(nothing.count(word.c_str()) ? 0 : 1, viewer->Message(word)) << word;
@@ -136,7 +138,7 @@ const Operation kOperations[] = {
          return Lines{"busy 1", status("EnteringOpMode"), "ResetCalculatedValues", "clear", "view EventPlanner", "busy 0"};
      }},
     {"RemoveEventFromSchedule", [] { return Lines{err("NoScheduleEventSelected")}; }},  // no event selected
-    {"ClearStatusBar", [] { return Lines{"clear"}; }},
+    {"ClearStatusBar", [] { return Lines{err("StatusLineEmpty")}; }},  // nothing shown: nothing to clear
     {"OpenFreedomView", [] { return Lines{"view FreedomView"}; }},
     {"OpenTargets", [] { return Lines{"view Targets"}; }},
     // No split: the priorities of branch shares have no form to open on.

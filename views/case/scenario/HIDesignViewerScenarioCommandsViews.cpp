@@ -226,13 +226,22 @@ int HIDesignViewerScenario::resetEconomicData(const Text&) {
     for (int j = 0; myScenario->GetStreamOfKind(j, stream, 4, 0) && stream; ++j, stream = nullptr)
         hotNames.push_back(stream->GetName());
     stream = nullptr;
-    int pairs = 0;
+    int pairs = 0, reset = 0;
     for (int i = 0; myScenario->GetStreamOfKind(i, stream, 4, 1) && stream; ++i, stream = nullptr) {
         const Text cold = stream->GetName();
-        for (const Text& hot : hotNames) myScenario->SetMatchCostModelName(hot, cold, "DEFAULT"), ++pairs;
+        for (const Text& hot : hotNames) {
+            ++pairs;
+            // A pair on the default model already keeps its record as it is.
+            const char* model = myScenario->GetMatchCostModelName(hot, cold);
+            if (model && Text(model) == "DEFAULT") continue;
+            myScenario->SetMatchCostModelName(hot, cold, "DEFAULT");
+            ++reset;
+        }
     }
-    // Without a hot and a cold stream there is no match whose model could be reset.
+    // Without a hot and a cold stream there is no match whose model could be reset; with every
+    // match on the default model already, none needs it.
     if (pairs == 0) return ErrorMsg("NoMatchCostModelToReset"), 0;
+    if (reset == 0) return ErrorMsg("MatchCostModelsAtDefault"), 0;
     return 1;
 }
 

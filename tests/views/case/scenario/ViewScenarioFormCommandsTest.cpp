@@ -164,7 +164,9 @@ TEST_F(ViewScenarioFormCommands, EveryWordOfTheTableRunsItsOwnAction) {
         {"ViewUtilHTCDefaultValueView", none,
          [&](std::uint64_t m) { return viewOpened(m, viewer->GetHTCDatabaseView()) && opened(m)[0].text == "UtilHTCDefaultValueView"; }},
         {"RemoveAllForbMatches", [&] { stream("C1")->LinkStream("H1"); }, [&](std::uint64_t) { return !stream("C1")->IsLinkedTo("H1"); }},
-        {"ResetEconomicData", none, ran("SetMatchCostModelName H1 C1 DEFAULT")},
+        // A match on another model is put back on the default one.
+        {"ResetEconomicData", [&] { scenario->SetMatchCostModelName("H1", "C1", "PLATE"); },
+         ran("SetMatchCostModelName H1 C1 DEFAULT")},
         {"StandAloneSuperTarget", none, form("SuperTargetPlotStandAlone")},
         {"OpenDesignView", select0, [&](std::uint64_t m) { return viewOpened(m, viewer->GetCurrentDesign()); }},
         {"ViewPlotStandalone", [&] { viewer->selectedPlot = 5; }, [&](std::uint64_t m) { return viewOpened(m, plot(5)); }},
@@ -339,12 +341,24 @@ TEST_F(ViewScenarioFormCommands, EveryForbiddenPairIsClearedAndEveryMatchGetsThe
     EXPECT_FALSE(stream("C2")->IsLinkedTo("H2"));
     scenario->missingHot = 0;
     // Every hot stream (utilities included) with every cold one: H1, H2, HP Steam by C1, C2,
-    // Cooling Water.
+    // Cooling Water; each pair not on the default model already is put back on it.
+    for (const char* hot : {"H1", "H2", "HP Steam"})
+        for (const char* cold : {"C1", "C2", "Cooling Water"}) scenario->SetMatchCostModelName(hot, cold, "PLATE");
+    scenario->SetMatchCostModelName("H1", "C2", "DEFAULT");
+    // Two utilities are no match to price: HP Steam with Cooling Water keeps the default.
+    ASSERT_STREQ("DEFAULT", scenario->GetMatchCostModelName("HP Steam", "Cooling Water"));
     scenario->ran.clear();
     EXPECT_EQ(1, viewer->Message("ResetEconomicData"));
-    EXPECT_EQ(9, scenario->count("SetMatchCostModelName "));
-    EXPECT_TRUE(scenario->ran_("SetMatchCostModelName HP Steam Cooling Water DEFAULT"));
+    EXPECT_EQ(7, scenario->count("SetMatchCostModelName "));
+    EXPECT_TRUE(scenario->ran_("SetMatchCostModelName HP Steam C1 DEFAULT"));
     EXPECT_TRUE(scenario->ran_("SetMatchCostModelName H2 C2 DEFAULT"));
+    EXPECT_FALSE(scenario->ran_("SetMatchCostModelName H1 C2 DEFAULT"));
+    // With every match on the default model there is none to reset, and that is said.
+    scenario->ran.clear();
+    const std::uint64_t again = mark();
+    EXPECT_EQ(0, SendViewableMessage(viewer, "ResetEconomicData"));
+    EXPECT_TRUE(shown(again, SessionEvent::Error, "MatchCostModelsAtDefault"));
+    EXPECT_EQ(0, scenario->count("SetMatchCostModelName "));
 }
 
 TEST_F(ViewScenarioFormCommands, TheSelectedDefaultRowIsAddedAsAUtilityStream) {
