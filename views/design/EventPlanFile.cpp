@@ -87,11 +87,10 @@ bool fitsTask(const Text& keyword, double value) {
     return value >= 0.0 && value <= CaseValueLimits::MaxMagnitude;
 }
 
-// A task record as the planner's cell of its keyword takes it: a removal is a switch, 1 a removal
-// and 0 none (the record says the unit stays); any other value of a switch, none given included,
-// refuses the file, since the cell could not show what the run would do. False, with `why`, for such
-// a record.
-bool readTask(xmlNode* task, EventPlan& plan, std::string& why) {
+// A task record as the planner's cell of its keyword shows it. A removal is a switch: files written
+// by the planner hold the value it was given, any non-zero one a removal, so a record of 0 reads as no
+// task and any other as the switch on (1), which is what the run does with it.
+void readTask(xmlNode* task, EventPlan& plan) {
     const Text keyword = readAttribute(task, Type);
     // The "Data" of the task, or its first element where none is called so.
     xmlNode* data = nullptr;
@@ -100,7 +99,7 @@ bool readTask(xmlNode* task, EventPlan& plan, std::string& why) {
     for (xmlNode* c = task->children; c && !data; c = c->next)
         if (isElement(c)) data = c;
     const event_tasks::Group group = event_tasks::GroupOf(keyword);
-    if (group == event_tasks::Group::None) return true;
+    if (group == event_tasks::Group::None) return;
     EventTask t;
     t.keyword = keyword;
     if (data) {
@@ -113,20 +112,13 @@ bool readTask(xmlNode* task, EventPlan& plan, std::string& why) {
         t.units = readAttribute(data, Units, 2, names, present);
     }
     if (keyword == "Remove") {
-        if (t.newValue == 0.0) return true;
-        if (event_tasks::Refusal(keyword, t.newValue)) {
-            why = "the plan \"" + plan.name + "\" gives the task Remove on \"" + t.unitName + "\" the value " +
-                  (t.newValue == -32767.0 ? std::string("none") : FormatValue(t.newValue)) +
-                  "; a removal is a switch, 0 (off) or 1 (on)";
-            return false;
-        }
+        if (t.newValue == 0.0) return;
+        t.newValue = 1.0;
     }
     (group == event_tasks::Group::Exchanger ? plan.exchangerTasks : plan.flowTasks).push_back(std::move(t));
-    return true;
 }
 
-// The plan of the element; null, with `why`, when a task record of it is refused.
-std::unique_ptr<EventPlan> readEvent(xmlNode* event, std::string& why) {
+std::unique_ptr<EventPlan> readEvent(xmlNode* event) {
     auto plan = std::make_unique<EventPlan>();
     plan->name = readAttribute(event, Name);
     bool first = true;
@@ -137,7 +129,7 @@ std::unique_ptr<EventPlan> readEvent(xmlNode* event, std::string& why) {
         const bool notes = isElement(c, Notes) || (!isElement(c, Task) && first);
         first = false;
         if (notes) plan->notes = readAttribute(c, Notes);
-        else if (!readTask(c, *plan, why)) return nullptr;
+        else readTask(c, *plan);
     }
     return plan;
 }
@@ -226,9 +218,8 @@ bool Save(const Text& path, const EventPlanList& plans, const Text& fileNotes, s
 }
 
 bool Parse(const std::string& bytes, PlanDocument& out, std::string* why) {
-    std::string reason;
     const auto fail = [&](const char* what) {
-        if (why) *why = what ? std::string(what) : reason;
+        if (why) *why = what;
         return false;
     };
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return fail("the file is empty or too large");
@@ -245,12 +236,7 @@ bool Parse(const std::string& bytes, PlanDocument& out, std::string* why) {
     while (!pending.empty()) {
         xmlNode* n = pending.back();
         pending.pop_back();
-        if (isElement(n, Event)) {
-            // A record refused refuses the file: nothing of it is read.
-            auto plan = readEvent(n, reason);
-            if (!plan) return fail(nullptr);
-            read.plans.push_back(std::move(plan));
-        }
+        if (isElement(n, Event)) read.plans.push_back(readEvent(n));
         if (isElement(n, RootNotes) && !notesRead) {
             read.notes = readAttribute(n, Notes);
             notesRead = true;

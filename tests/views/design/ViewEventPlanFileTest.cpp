@@ -188,19 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values("", "not xml at all", "<RootPlan><Event Name=\"A\"><Notes Notes=\"\"/>",  // cut short
                       "<Plans><Event Name=\"A\"/></Plans>",                                         // another root
                       "<RootPlan><Event Name=\"A\"></RootPlan>",                                     // mismatched
-                      "<!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><RootPlan>&e;</Root>",
-                      // A removal is a switch: a value no switch takes, or none, is no removal
-                      // record (the run would remove what the cell shows as neither on nor off).
-                      "<RootPlan><Event Name=\"A\"><Notes Notes=\"\"/><Task Type=\"Clean\"><Data UnitName=\"E1\" "
-                      "NewValue=\"0.3\"/></Task><Task Type=\"Remove\"><Data UnitName=\"E2\" NewValue=\"0.5\"/></Task>"
-                      "</Event></RootPlan>",
-                      "<RootPlan><Event Name=\"A\"/><Event Name=\"B\"><Task Type=\"Remove\"><Data UnitName=\"E2\" "
-                      "NewValue=\"7\"/></Task></Event></RootPlan>",
-                      "<RootPlan><Event Name=\"A\"><Task Type=\"Remove\"><Data UnitName=\"E2\" NewValue=\"-1\"/></Task>"
-                      "</Event></RootPlan>",
-                      "<RootPlan><Event Name=\"A\"><Task Type=\"Remove\"><Data UnitName=\"E2\"/></Task></Event></RootPlan>",
-                      "<RootPlan><Event Name=\"A\"><Task Type=\"Remove\"><Data UnitName=\"E2\" NewValue=\"on\"/></Task>"
-                      "</Event></RootPlan>"));
+                      "<!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><RootPlan>&e;</Root>"));
 
 // Names and notes in UTF-8 read back as written; a name that is not UTF-8 (a Latin-1 byte)
 // would make a document that no longer opens, so nothing is written and the earlier file stays.
@@ -337,33 +325,29 @@ TEST_F(ViewEventPlannerFiles, EveryPlanIsSavedWithoutASelectionAndNoPlansLeaveOn
     EXPECT_EQ(0, errorCount("MSXMLError"));
 }
 
-// A removal read is the switch its cell shows: 1 a removal, 0 none (the plan's run removes
-// nothing); any other value refuses the whole file, saying why, and the plans stay.
+// A removal read is the switch its cell shows and the run carries out: 0 none (the plan removes
+// nothing), and any other value, none given included, the switch on. Files the planner wrote with
+// another non-zero value still open and remove what they removed.
 TEST_F(ViewEventPlannerFiles, ARemovalReadIsTheSwitchItsCellShows) {
-    const auto plan = [](const std::string& value) {
+    const auto plan = [](const std::string& data) {
         return "<RootPlan><Event Name=\"R\"><Notes Notes=\"\"/><Task Type=\"Clean\"><Data UnitName=\"E-100\" "
-               "NewValue=\"0.3\"/></Task><Task Type=\"Remove\"><Data UnitName=\"E-101\" NewValue=\"" +
-               value + "\"/></Task></Event></RootPlan>";
+               "NewValue=\"0.3\"/></Task><Task Type=\"Remove\"><Data UnitName=\"E-101\"" +
+               data + "/></Task></Event></RootPlan>";
     };
-    planner->Message("CreateNewEventPlan");
-    write(plan("0.5"));
-    EXPECT_FALSE(planner->ReadPlanFile(path));
-    ASSERT_EQ(1, errorCount("MSXMLError"));
-    EXPECT_NE(std::string::npos, Session::Instance().Journal().back().text.find("E-101\" the value 0.5; a removal is a switch"))
-        << Session::Instance().Journal().back().text;
-    ASSERT_EQ(1u, planner->GetPlans().size());
-    EXPECT_EQ(Text("Event 1"), planner->GetPlans()[0]->name);
-
-    write(plan("0"));
-    ASSERT_TRUE(planner->ReadPlanFile(path));
-    ASSERT_EQ(1u, planner->GetPlans().size());
-    ASSERT_EQ(1u, planner->GetPlans()[0]->exchangerTasks.size());
-    EXPECT_EQ(Text("Clean"), planner->GetPlans()[0]->exchangerTasks[0].keyword);
-
-    write(plan(" 1 "));
-    ASSERT_TRUE(planner->ReadPlanFile(path));
-    ASSERT_EQ(2u, planner->GetPlans()[0]->exchangerTasks.size());
-    EXPECT_EQ(1.0, planner->GetPlans()[0]->exchangerTasks[1].newValue);
+    for (const char* off : {" NewValue=\"0\"", " NewValue=\"0.0\""}) {
+        write(plan(off));
+        ASSERT_TRUE(planner->ReadPlanFile(path)) << off;
+        ASSERT_EQ(1u, planner->GetPlans()[0]->exchangerTasks.size()) << off;
+        EXPECT_EQ(Text("Clean"), planner->GetPlans()[0]->exchangerTasks[0].keyword);
+    }
+    for (const char* on : {" NewValue=\" 1 \"", " NewValue=\"0.5\"", " NewValue=\"7\"", " NewValue=\"-1\"",
+                           " NewValue=\"on\"", ""}) {
+        write(plan(on));
+        ASSERT_TRUE(planner->ReadPlanFile(path)) << on;
+        ASSERT_EQ(2u, planner->GetPlans()[0]->exchangerTasks.size()) << on;
+        EXPECT_EQ(1.0, planner->GetPlans()[0]->exchangerTasks[1].newValue) << on;
+    }
+    EXPECT_EQ(0, errorCount("MSXMLError"));
 }
 
 TEST_F(ViewEventPlannerFiles, AFileThatCannotBeReadOrWrittenKeepsThePlans) {
