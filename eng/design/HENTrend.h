@@ -193,8 +193,8 @@ private:
     void RemoveCleaningEvents(const HENTrendCleanExchEvent& cleaning);
     void WriteFlowChanges(std::vector<HENTrendSpecialEvent*> list);
     // After new time points: the cleanings and flow changes that begin at a point the study still
-    // has are written into its points, a cleaning put back after the last point being put back at
-    // it; the others are removed. Answers how many were cut or removed.
+    // has are written into its points, a cleaning put back later than just after the last point
+    // being put back there; the others are removed. Answers how many were cut or removed.
     int RewriteStudyEvents();
     void MoveCleaning(HENTrendCleanExchEvent& cleaning, const CPString& which, int value);
     void DeleteSelectedCleaning();

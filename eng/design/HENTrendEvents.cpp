@@ -138,21 +138,18 @@ int HENTrend::RewriteStudyEvents() {
     int dropped = 0;
     for (auto it = m_cleanings.begin(); it != m_cleanings.end();) {
         HENTrendCleanExchEvent& cleaning = **it;
-        // A cleaning is put back at a point of the study: one that would be put back after the new
-        // last point is put back at it, and its name (built from its points) follows.
-        if (cleaning.GetStartingPoint() < m_intervals) {
-            if (cleaning.GetEndingPoint() > m_intervals) {
+        // A cleaning that takes its exchanger out of service at a point the study still has keeps
+        // it out at every such point it covered: one that would put it back after the point
+        // following the new last is put back there, after the study (its name, built from its
+        // points, follows), so that no point that stays sees the exchanger clean where it was out.
+        if (cleaning.GetStartingPoint() <= m_intervals) {
+            if (cleaning.GetEndingPoint() > m_intervals + 1) {
                 const CPString oldName = cleaning.GetName();
-                cleaning.SetRange(cleaning.GetStartingPoint(), m_intervals);
+                cleaning.SetRange(cleaning.GetStartingPoint(), m_intervals + 1);
                 cleaning.UpdateName();
                 SendAMessage(CodeCleaningMoved, oldName, const_cast<char*>(cleaning.GetName()));
                 ++dropped;
             }
-            ++it;
-            continue;
-        }
-        // Cut at the last point it would cover none.
-        if (cleaning.GetEndingPoint() <= m_intervals) {
             ++it;
             continue;
         }

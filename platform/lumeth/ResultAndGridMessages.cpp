@@ -155,9 +155,9 @@ const MessageText kTexts[] = {
     {"TrendSTARTCalculation", "Calculating the trend"},
     {"TooManyTrendIntervals", "A trend study runs over at most %s intervals."},
     {"TrendEventsBeyondLastPoint",
-     "%s cleaning or flow-change events reached past the new last time point: those that began after it, and "
-     "cleanings that began at it, were removed from the study; each cleaning that began before it is now put back "
-     "at it."},
+     "%s cleaning or flow-change events reached past the new last time point: those that began after it were "
+     "removed from the study; each cleaning that began at it or before now keeps its exchanger out of service to "
+     "the end of the study."},
     {"lessthanprevioustime", "A time must come after the one before it."},
     // Its parameter: the study's last time point.
     {"FlowChangePointOutsideStudy",

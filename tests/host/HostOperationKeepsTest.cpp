@@ -80,9 +80,10 @@ TEST_F(HostOperationKeeps, TheNumberOfTrendIntervalsIsBounded) {
 
 // A study cleans E100 from point 1 to 2 (out of service there: cooling water takes its 240 kW on
 // top of the coolers' 90 + 30), from point 4 to 8 and from point 8 to 9; six intervals keep the
-// first cleaning, put the second back at the new last point (its name follows) and remove the
-// third with a word, in the default study and in a study made from it alike (which then runs
-// again); the study saved and reopened holds the cleanings by those names.
+// first cleaning, keep E100 out at points 4 to 6 by the second, put back just after the new last
+// point (its name follows), and remove the third with a word, in the default study and in a study
+// made from it alike (which then runs again); the study saved and reopened holds the cleanings by
+// those names.
 TEST_F(HostOperationKeeps, ANewNumberOfIntervalsKeepsTheStudysCleanings) {
     // The node of the study cleaned, made first where it is not the default study.
     const std::string studies[] = {"open StudyNodeView.300.0\n", "cmd AddStudyToTrendAnalysis\nopen StudyNodeView.300.1\n"};
@@ -107,10 +108,10 @@ TEST_F(HostOperationKeeps, ANewNumberOfIntervalsKeepsTheStudysCleanings) {
         const int get = static_cast<int>(std::count(steps.begin(), steps.end(), '\n')) - 1;
         // The default study's cooling water over its seven points (its own series selection).
         if (&study == &studies[0])
-            expectNear({120, 360, 120, 120, 360, 360, 120}, ScriptValues(run.out, get), 0.01, run.out);
+            expectNear({120, 360, 120, 120, 360, 360, 360}, ScriptValues(run.out, get), 0.01, run.out);
         const std::string form = run.out.substr(run.out.find(std::to_string(get + 1) + ": form"));
         EXPECT_TRUE(has(form, "E100_from_t1_to_t2")) << run.out;
-        EXPECT_TRUE(has(form, "E100_from_t4_to_t6")) << run.out;
+        EXPECT_TRUE(has(form, "E100_from_t4_to_t7")) << run.out;
         EXPECT_FALSE(has(form, "E100_from_t4_to_t8")) << run.out;
         EXPECT_FALSE(has(form, "E100_from_t8_to_t9")) << run.out;
         ScratchFile script("operation-keeps", "cut.txt",
@@ -118,7 +119,7 @@ TEST_F(HostOperationKeeps, ANewNumberOfIntervalsKeepsTheStudysCleanings) {
                                "open Viewable.300.1\nget Enum.392\n");
         const HostRun reopened = RunHost("view " + saved.path + " --open design --script " + script.path);
         ASSERT_EQ(0, reopened.exitCode) << reopened.out;
-        EXPECT_TRUE(has(reopened.out, "5: open Viewable.300.1\n  text E100_from_t4_to_t6\n6: get Enum.392\n  value 6\n"))
+        EXPECT_TRUE(has(reopened.out, "5: open Viewable.300.1\n  text E100_from_t4_to_t7\n6: get Enum.392\n  value 7\n"))
             << reopened.out;
     }
 }

@@ -453,6 +453,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "FlowRateUpdateError", kFlowRange},
         Answered{"StudyFlowPastAnyCase", "locked", "--open design", kStudyFlow, "set MassFlow.395 2e12", 0,
                  "FlowRateUpdateError", kFlowRange},
+        // 0.0003 kg/s is 0.0012 kW/C of C1 (4 kJ/kg.C), taken as typed, but 0.0006 kW/C of H1 chosen
+        // after it: the command that adds it tells the same rule.
+        Answered{"StudyFlowRefusedForTheStreamChosenAfterIt", "locked", "--open design",
+                 "cmd OpenTrendAnalysisView\nopen @last\nset Switch.361.0 1\ncmd SetSelectedList\ncmd ExecuteTrendAnalysis\n"
+                 "open TrendNodeViewObject.300\nopen StudyNodeView.300.0\nset Enum.500 2\nset Enum.401 2\nset Enum.393 2\n"
+                 "set MassFlow.395 0.0003\nset Enum.401 0\n",
+                 "cmd AddEventToStudy", 0, "FlowRateUpdateError", kFlowRange},
+        // A study's fouled coefficient is its point's fouling event's value: worded as the event's.
+        Answered{"StudyCoefficientBelowItsRange", "locked", "--open design",
+                 "cmd OpenTrendAnalysisView\nopen @last\nset Switch.361.0 1\ncmd SetSelectedList\ncmd ExecuteTrendAnalysis\n",
+                 "set HeatTransferCoeff.370.2.0 0", 0, "HTCoeffUpdateError", "This cell takes a value above 0 and up to 1000000."},
         // A stream's new inlet lies on the near side of its target (C1 is heated to 135 C).
         Answered{"EventInletBelowAbsoluteZero", "locked", "--open design", kInletEvent, "set ExtraData.358 -300", 0,
                  "TemperatureUpdateError", "This cell takes a value of at least -273.15, and below its target, 135."},

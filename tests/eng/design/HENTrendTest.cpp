@@ -150,6 +150,35 @@ TEST(HENTrend, ACleaningTakesTheExchangerOutAndRestartsItsFouling) {
     }
 }
 
+// Fewer intervals leave every point the study still has as it was: a cleaning that took E-100 out
+// there keeps it out, put back just after the new last point where it came back later; one that
+// began past the last point goes. Each is counted where it changed.
+TEST(HENTrend, FewerIntervalsLeaveEveryPointThatStaysAsItWas) {
+    const struct {
+        int from, to, intervals;
+        const char* name;  // after; null where removed
+        int counted;
+    } rows[] = {
+        {2, 4, 6, "E-100_from_t2_to_t4", 0},   // within the study
+        {4, 7, 6, "E-100_from_t4_to_t7", 0},   // back just after the last point already
+        {4, 8, 6, "E-100_from_t4_to_t7", 1},   // out at 4, 5 and 6 still
+        {6, 8, 6, "E-100_from_t6_to_t7", 1},   // out at the last point itself
+        {7, 9, 6, nullptr, 1},                 // begins past it
+        {0, 13, 12, "E-100_from_t0_to_t13", 0},
+    };
+    for (const auto& r : rows) {
+        StudiedNetwork n;
+        ASSERT_EQ(nullptr, n.study->AddCleanExchEvent("E-100", r.from, r.to));
+        EXPECT_EQ(r.counted, n.study->SetNumberOfIntervals(r.intervals)) << r.from << "-" << r.to;
+        ASSERT_EQ(r.name ? 1 : 0, n.study->GetNumberOfCleanExchEvents()) << r.from << "-" << r.to;
+        if (r.name) {
+            EXPECT_STREQ(r.name, n.study->GetCleanExchEvent(0)->GetName());
+        }
+        for (int t = 0; t <= r.intervals; ++t)
+            EXPECT_EQ(r.from <= t && t < r.to, n.HasEvent(*n.study, t, kRemoval)) << r.from << "-" << r.to << " at " << t;
+    }
+}
+
 TEST(HENTrend, FlowChangesHoldUntilTheNextChangeOfTheStream) {
     StudiedNetwork n;
     ASSERT_EQ(nullptr, n.study->AddSpecialEvent("H1", "MassFlow", 6, 2.0));

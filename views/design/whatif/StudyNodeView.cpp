@@ -323,6 +323,10 @@ int StudyNodeView::AddEventToStudy() {
             RefuseFlowChangePoint();
         else if (std::string(refused) == "StreamsHaveFlowChange" && nEventKind == AddFlowChange)
             ErrorMsg(refused, Text(pStudy->GetStreamName(nSelectedStream)));
+        // A flow typed for one stream and refused for the stream chosen after it: the rule it
+        // was judged by, as when it is typed.
+        else if (nEventKind == AddFlowChange)
+            event_tasks::ShowValueRefusal(refused, "MassFlow", dNewFlow);
         else
             ErrorMsg(refused);
         return 0;

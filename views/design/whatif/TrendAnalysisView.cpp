@@ -11,6 +11,7 @@
 #include "lumeth/MessageKey.h"
 #include "lumeth/Session.h"
 #include "views/EnginePointers.h"
+#include "views/design/EventPlans.h"
 #include "views/design/whatif/StudyEventNodeViews.h"
 #include "views/design/whatif/StudyNodeView.h"
 #include "views/design/whatif/TrendAnalysisNodeView.h"
@@ -262,8 +263,10 @@ int TrendAnalysisView::SetFouledCoefficient(const VarDescription& var, double va
     const int i = var.Offset(0), j = var.Offset(1);
     // Point 0 holds the clean (reference) coefficients.
     if (i <= 0 || i > pStudy->GetNumberOfIntervals() || j < 0 || j >= pStudy->GetNumberOfFouledHeatExchangers()) return 0;
+    // The coefficient is the point's fouling event's value: refused with what it may be, as
+    // wherever else that event's value is typed (the key serves coefficients of other ranges).
     if (const char* refused = HENEventValueRefusal("ObservedHTC", value)) {
-        ErrorMsg(refused);
+        event_tasks::ShowValueRefusal(refused, "ObservedHTC", value);
         return 0;
     }
     pStudy->SetFouledHTC(fouledName(*pStudy, j), i, value);
