@@ -181,6 +181,9 @@ void CPIHENDesign::ProcessChange(int code, const CPString& text, void* data) {
         return;
     }
     if (!m_active || m_busy || code == 23) return;
+    // What another design writes into the scenario's streams (its default state, a what-if) is
+    // not this locked network's plant: solving it would take another design's what-if for its own.
+    if (m_operationLocked && AnotherDesignWritesOperatingValues()) return;
     if (isRecalculationCode(code)) {
         // A film coefficient (or another transport property) of a stream, or an observed
         // coefficient or fouling of a unit, typed over a what-if's solution is the plant's all the

@@ -1702,3 +1702,54 @@ TEST_F(HostOperationKeeps, AHeaterOutletTypedWhileLockedGoesWithTheCase) {
 }
 
 }  // namespace
+
+// Two designs of the scenario, Network and its copy, share its streams: a what-if one of them runs
+// is its own. The copy locked while Network's C1 0.55 kg/s schedule is executed locks at the process
+// data (C1 0.5 kg/s: E101 150 kW) and Network goes back to its default point, its schedule's
+// results and its default study's t0 (H1 leaving E100 at 90 C) standing. Network's run while the
+// copy is locked is not the copy's plant: the copy's default point stays (its reset too) and its
+// own C1 0.6 kg/s results stand (E101 at 2.4 kW/C).
+TEST_F(HostOperationKeeps, ADesignsWhatIfIsItsOwn) {
+    const double ua101 = 150.0 / (25.0 / std::log(55.0 / 30.0));
+    const double c1 = counterCurrentDuty(ua101, 1.5, 2.2, 150.0, 20.0), c1More = counterCurrentDuty(ua101, 1.5, 2.4, 150.0, 20.0);
+    ASSERT_NEAR(155.63, c1More, 0.01);
+    const std::string clone = "attach Viewable.299 Network\nopen HIDesignViewerProject.200.0\nopen HIDesignViewerScenario.200.0\n"
+                              "settext ExtraData.208 Copy\ncmd CloneDesign\n";
+    const std::string network = "open HIDesignViewerDesign.200.0\n", copy = "open HIDesignViewerDesign.200.1\n",
+                      back = "open MyOwnerObject\n", lock = "cmd LockOperation\n";
+    const auto run = [](const char* flow) {
+        return std::string("cmd AddScheduleToDesign\nset ExtraData.587 6\nsettext HXSelection.389 C1\ncmd AddEventToSchedule\n"
+                           "set ExtraData.358 ") + flow + "\ncmd ExecuteSchedule\n";
+    };
+    const std::string study = "cmd OpenTrendAnalysisView\nopen @last\nset Switch.361.0 1\ncmd SetSelectedList\n"
+                              "cmd ExecuteTrendAnalysis\nopen MyOwnerObject\n";
+    struct Row {
+        const char* label;
+        std::string steps;  // ending on the design looked at
+        std::vector<double> results;
+        bool study = false;
+    } rows[] = {
+        {"the copy locked over Network's run",
+         network + lock + study + run("0.55") + back + copy + lock + back + network,
+         {240, c1, 253 - c1, 90, 180 - c1}, true},
+        {"Network's run over the locked copy", copy + lock + run("0.6") + back + network + lock + run("0.55") + back + copy,
+         {240, c1More, 276 - c1More, 90, 180 - c1More}},
+    };
+    for (const Row& row : rows) {
+        const std::string steps = clone + row.steps;
+        ScratchFile script("operation-two-designs", "script.txt",
+                           steps + "get HeatFlow.304.[]\ntext ExtraData.230\ncmd ResetDefaultState\nget HeatFlow.304.[]\n"
+                                   "open ScheduleTypeView.301(Event Summary)\nget HeatFlow.300.1.[]\nopen MyOwnerObject\n"
+                                   "cmd OpenTrendAnalysisView\nopen @last\nopen TrendNodeViewObject.300\n"
+                                   "open StudyNodeView.300.0\nset Enum.380 1\nset Enum.381 0\nget Temperature.450.0.0\n");
+        const HostRun out = RunHost("view " + operated->saved.path + " --open case --script " + script.path);
+        ASSERT_EQ(0, out.exitCode) << row.label << out.out;
+        const int get = stepAfter(steps);
+        expectNear({240, 150, 80, 90, 30}, ScriptValues(out.out, get), 0.01, out.out);
+        EXPECT_TRUE(has(out.out, std::to_string(get + 1) + ": text ExtraData.230\n  text Default operating state\n"))
+            << row.label << out.out;
+        expectNear({240, 150, 80, 90, 30}, ScriptValues(out.out, get + 3), 0.01, out.out);
+        expectNear(row.results, ScriptValues(out.out, get + 5), 0.01, out.out);
+        if (row.study) expectNear({90}, ScriptValues(out.out, get + 13), 0.01, out.out);
+    }
+}
