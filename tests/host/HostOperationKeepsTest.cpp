@@ -480,6 +480,8 @@ TEST_F(HostOperationKeeps, AValueTypedAgainLeavesTheResultsStanding) {
     const std::string table = "open MyOwnerObject\nset ";
     const std::string back = "\nopen HIDesignViewerDesign.200.0\n";
     const std::string e100At = "set Index.414 1\nset Index.415 0\nopen HeatExchangerViewObject.400\nset HeatFlow.201 ";
+    const std::string eventItem = "open ScheduleTypeView.301(Event Summary)\nopen ScheduleItemView.300.0\n"
+                                   "open EventItemView.301.0\nset ExtraData.358 ";
     const struct Row {
         std::string before;  // the runs
         std::string change;
@@ -496,6 +498,12 @@ TEST_F(HostOperationKeeps, AValueTypedAgainLeavesTheResultsStanding) {
         {"", "set HeatTransferCoeff.502.0 0.1\n"},
         // The default study's E100 at its first point, typed at the coefficient it holds there.
         {"", "cmd OpenTrendAnalysisView\nopen @last\nset HeatTransferCoeff.370.1.0 0.1\nopen MyOwnerObject\n"},
+        // The schedule's own event at the 0.55 kg/s it holds, from the design viewer and from the
+        // event item; a new flow is a new what-if.
+        {"", "set ExtraData.358 0.55\n"},
+        {"", eventItem + "0.55\nopen MyOwnerObject\nopen MyOwnerObject\nopen MyOwnerObject\n"},
+        {"", "set ExtraData.358 0.56\n", true},
+        {"", eventItem + "0.56\nopen MyOwnerObject\nopen MyOwnerObject\nopen MyOwnerObject\n", true},
     };
     for (const Row& row : rows) {
         const std::string steps = "cmd LockOperation\n" + row.before +
