@@ -1761,3 +1761,49 @@ TEST_F(HostOperationKeeps, ADesignsWhatIfIsItsOwn) {
         if (row.study) expectNear({90}, ScriptValues(out.out, get + 13), 0.01, out.out);
     }
 }
+
+// Both coolers idle at the default point (H1's target typed to 90 C, where E100 leaves it, and
+// H2's to 50 C): cooling water carries nothing there. H1 at 1.7 kg/s (5.1 kW/C) puts 14.89 kW on
+// Cooler1. A new cooling-water price or a new film coefficient of H1 leaves the default point's
+// figures as they were and changes the what-if's (Cooler1's cost, its area): the schedule's results
+// go, and the run again costs Cooler1 at the new price (14.89 kW x 8760 h x 0.0015 = 195.59 a
+// year). H1's film typed to what it is leaves them standing.
+TEST_F(HostOperationKeeps, AnIdleUnitsPriceOrFilmReachesTheWhatIfs) {
+    const std::string steps = "cmd LockOperation\nopen MyOwnerObject\nset Temperature.403.0 90\nset Temperature.403.1 50\n"
+                              "open HIDesignViewerDesign.200.0\ncmd AddScheduleToDesign\nset ExtraData.587 6\n"
+                              "settext HXSelection.389 H1\ncmd AddEventToSchedule\nset ExtraData.358 1.7\ncmd ExecuteSchedule\n"
+                              "get HeatFlow.304.[]\ncmd ResetDefaultState\nget HeatFlow.304.[]\nopen MyOwnerObject\n";
+    const std::vector<double> idle{240, 150, 80, 0, 0}, run{257.114622, 150, 80, 14.885378, 0};
+    const struct Row {
+        const char* change;
+        bool stale;
+        double cooler1Cost;  // a year, after the run again
+    } rows[] = {
+        {"set CostPerEnergy.445.1 0.0015\n", true, 14.885378 * 8760 * 0.0015},
+        {"set HeatTransferCoeff.413.0 0.4\n", true, 0.0},
+        // Solved and standing, the schedule is not run again.
+        {"set HeatTransferCoeff.413.0 0.2\n", false, 0.0},
+    };
+    for (const Row& row : rows) {
+        const HostRun out = View(steps + row.change + "open HIDesignViewerDesign.200.0\nget HeatFlow.304.[]\n"
+                                 "open ScheduleTypeView.301(Event Summary)\nget HeatFlow.300.1.[]\nopen MyOwnerObject\n" +
+                                 (row.stale ? "" : "expect CannotExecuteSchedule\n") + "cmd ExecuteSchedule\nopen ScheduleTypeView.301(Event Summary)\nget HeatFlow.300.1.[]\n"
+                                 "get CostPerTime.300.1.[]\n");
+        ASSERT_EQ(0, out.exitCode) << row.change << out.out;
+        const int get = stepAfter(steps) + 2;
+        expectNear(run, ScriptValues(out.out, get - 6), 1e-5, out.out);
+        expectNear(idle, ScriptValues(out.out, get - 4), 0.01, out.out);
+        expectNear(idle, ScriptValues(out.out, get), 0.01, out.out);
+        if (row.stale) {
+            EXPECT_TRUE(has(out.out, std::to_string(get + 2) + ": get HeatFlow.300.1.[]\n  value empty empty empty empty empty"))
+                << row.change << out.out;
+            EXPECT_TRUE(has(out.out, std::to_string(get + 4) + ": cmd ExecuteSchedule\n  result 1\n")) << row.change << out.out;
+            expectNear(run, ScriptValues(out.out, get + 6), 1e-5, out.out);
+            if (row.cooler1Cost > 0.0) {
+                EXPECT_NEAR(row.cooler1Cost, ScriptValues(out.out, get + 7).at(1), 0.01) << out.out;
+            }
+        } else {
+            expectNear(run, ScriptValues(out.out, get + 2), 1e-5, out.out);
+        }
+    }
+}
