@@ -416,6 +416,9 @@ void CPIHENDesign::LeaveOperatingSolution() {
 }
 
 void CPIHENDesign::ModifyOperation() {
+    // The sizes typed next solve this network from the streams, which another design's what-if
+    // leaves first.
+    if (m_operationLocked) ReturnOtherDesignsToTheirDefaultState();
     const bool left = m_operatingSolution != 0;
     if (left) LeaveOperatingSolution();
     GetNetworkCalculator().PrepareStreams();

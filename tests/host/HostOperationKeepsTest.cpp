@@ -1716,11 +1716,12 @@ TEST_F(HostOperationKeeps, AHeaterOutletTypedWhileLockedGoesWithTheCase) {
 // data (C1 0.5 kg/s: E101 150 kW) and Network goes back to its default point, its schedule's
 // results and its default study's t0 (H1 leaving E100 at 90 C) standing. Network's run while the
 // copy is locked is not the copy's plant: the copy's default point stays (its reset too) and its
-// own C1 0.6 kg/s results stand (E101 at 2.4 kW/C).
+// own C1 0.6 kg/s results stand (E101 at 2.4 kW/C); nor is it when the copy is sized.
 TEST_F(HostOperationKeeps, ADesignsWhatIfIsItsOwn) {
     const double ua101 = 150.0 / (25.0 / std::log(55.0 / 30.0));
     const double c1 = counterCurrentDuty(ua101, 1.5, 2.2, 150.0, 20.0), c1More = counterCurrentDuty(ua101, 1.5, 2.4, 150.0, 20.0);
     ASSERT_NEAR(155.63, c1More, 0.01);
+    const double sized = counterCurrentDuty(0.1 * 50.0, 1.5, 2.0, 150.0, 20.0);
     const std::string clone = "attach Viewable.299 Network\nopen HIDesignViewerProject.200.0\nopen HIDesignViewerScenario.200.0\n"
                               "settext ExtraData.208 Copy\ncmd CloneDesign\n";
     const std::string network = "open HIDesignViewerDesign.200.0\n", copy = "open HIDesignViewerDesign.200.1\n",
@@ -1736,12 +1737,18 @@ TEST_F(HostOperationKeeps, ADesignsWhatIfIsItsOwn) {
         std::string steps;  // ending on the design looked at
         std::vector<double> results;
         bool study = false;
+        std::vector<double> point{240, 150, 80, 90, 30};  // the default point of the design looked at
     } rows[] = {
         {"the copy locked over Network's run",
          network + lock + study + run("0.55") + back + copy + lock + back + network,
          {240, c1, 253 - c1, 90, 180 - c1}, true},
         {"Network's run over the locked copy", copy + lock + run("0.6") + back + network + lock + run("0.55") + back + copy,
          {240, c1More, 276 - c1More, 90, 180 - c1More}},
+        // E101 of the copy sized to 50 m2 over Network's run: C1 at its 0.5 kg/s, 163.57 kW.
+        {"the copy sized over Network's run",
+         copy + lock + run("0.6") + back + network + lock + run("0.55") + back + copy +
+             "cmd ModifyOperation\nset Area.302.1 50\n",
+         {}, false, {240, sized, 230 - sized, 90, 180 - sized}},
     };
     for (const Row& row : rows) {
         const std::string steps = clone + row.steps;
@@ -1753,11 +1760,11 @@ TEST_F(HostOperationKeeps, ADesignsWhatIfIsItsOwn) {
         const HostRun out = RunHost("view " + operated->saved.path + " --open case --script " + script.path);
         ASSERT_EQ(0, out.exitCode) << row.label << out.out;
         const int get = stepAfter(steps);
-        expectNear({240, 150, 80, 90, 30}, ScriptValues(out.out, get), 0.01, out.out);
+        expectNear(row.point, ScriptValues(out.out, get), 0.01, out.out);
         EXPECT_TRUE(has(out.out, std::to_string(get + 1) + ": text ExtraData.230\n  text Default operating state\n"))
             << row.label << out.out;
-        expectNear({240, 150, 80, 90, 30}, ScriptValues(out.out, get + 3), 0.01, out.out);
-        expectNear(row.results, ScriptValues(out.out, get + 5), 0.01, out.out);
+        expectNear(row.point, ScriptValues(out.out, get + 3), 0.01, out.out);
+        if (!row.results.empty()) expectNear(row.results, ScriptValues(out.out, get + 5), 0.01, out.out);
         if (row.study) expectNear({90}, ScriptValues(out.out, get + 13), 0.01, out.out);
     }
 }
