@@ -181,7 +181,13 @@ void CPIHENDesign::ProcessChange(int code, const CPString& text, void* data) {
         return;
     }
     if (!m_active || m_busy || code == 23) return;
+    // What another design writes into the scenario's streams (its default state, a what-if) is
+    // not this locked network's plant: solving it would take another design's what-if for its own.
+    if (m_operationLocked && AnotherDesignWritesOperatingValues()) return;
     if (isRecalculationCode(code)) {
+        // A value typed into this locked network's own units solves it from the streams: another
+        // design's what-if leaves them first, or it would be taken for this plant's process data.
+        if (m_operationLocked && code == CodeFlowsheetChanged) ReturnOtherDesignsToTheirDefaultState();
         // A film coefficient (or another transport property) of a stream, or an observed
         // coefficient or fouling of a unit, typed over a what-if's solution is the plant's all the
         // same, as if typed before the lock: the default state takes it, and the units go back to

@@ -573,6 +573,7 @@ private:
     std::unique_ptr<NetworkStructureAnalysis> m_analysis;
     std::unique_ptr<ControllabilityCheck> m_control;
     int m_busy = 0;
+    bool m_restatingStreams = false;
 
     // Utilities swapped in while the design calculates, with the loads they had before.
     std::vector<IHeatIntegrationStream*> m_usedUtilities;
@@ -720,6 +721,13 @@ public:
     // typed, solved again; the results standing on `before` are stale if the plant changed.
     void ReturnToChangedPlant(const HENState& before);
     void LeaveOperatingSolution();
+    bool WritesOperatingValues() const override { return m_restatingStreams || (m_operationLocked && !m_active); }
+    // Another design of the scenario writes its values into the streams this design reads.
+    bool AnotherDesignWritesOperatingValues() const;
+    // Before this design writes a lock's restatement or a what-if into the scenario's streams, every
+    // other locked design whose executed what-if they hold goes back to its default state (its
+    // results stand: its plant is the same), so that the streams hold the process data again.
+    void ReturnOtherDesignsToTheirDefaultState();
     void TakeTypedStreamValues(IHeatIntegrationStream& stream);
     void TakeTypedUnitValues();
     void ResetDefaultState() override;

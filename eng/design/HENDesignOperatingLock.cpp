@@ -132,6 +132,9 @@ int CPIHENDesign::CheckOperationLockable() {
 // ---------------------------------------------------------------- lock
 
 void CPIHENDesign::RestateStreamsForOperation() {
+    // The same flows and specific heats in another form: no other locked design's plant changes,
+    // and none solves the streams half restated.
+    m_restatingStreams = true;
     for (IHeatIntegrationStream* s : m_streams) {
         if (s->GetStreamKind() == 1) continue;
         const int n = s->GetNumberOfSegments();
@@ -158,6 +161,7 @@ void CPIHENDesign::RestateStreamsForOperation() {
         s->SetValue("MassFlow", flow, 0);
         for (int i = 0; i < n; ++i) s->SetValue("SpecificHeat", specificHeat[i], i);
     }
+    m_restatingStreams = false;
 }
 
 void CPIHENDesign::RemoveUtilitiesAtExchangerPorts() {
@@ -225,6 +229,24 @@ void CPIHENDesign::FreezeExchangerPerformance(bool all) {
     }
 }
 
+bool CPIHENDesign::AnotherDesignWritesOperatingValues() const {
+    if (!m_scenario) return false;
+    IHENDesign* design = nullptr;
+    for (int i = 0; m_scenario->GetDesign(i, design, 0); ++i)
+        if (design && design != this && design->WritesOperatingValues()) return true;
+    return false;
+}
+
+void CPIHENDesign::ReturnOtherDesignsToTheirDefaultState() {
+    if (!m_scenario) return;
+    std::vector<IHENDesign*> holding;
+    IHENDesign* design = nullptr;
+    for (int i = 0; m_scenario->GetDesign(i, design, 0); ++i)
+        if (design && design != this && design->GetOperationLocked() && design->GetExecutedScheduleName())
+            holding.push_back(design);
+    for (IHENDesign* other : holding) other->ResetDefaultState();
+}
+
 void CPIHENDesign::LockOperation() {
     // Locked, the units hold the operated network: locked again, the values kept for the unlock
     // would be the operated ones, not the design's.
@@ -238,6 +260,9 @@ void CPIHENDesign::LockOperation() {
     // flow that would leave a cooler warmer than its stream enters) is no operating point: the
     // scenario gives back the streams the lock restated and the design as it was, to the bit.
     const auto lock = [this](CPString& why) -> const char* {
+        // Another design's what-if in the streams is no process data to lock at; a refused lock
+        // gives that design its what-if back with the streams.
+        ReturnOtherDesignsToTheirDefaultState();
         FreezeForOperation();
         why = JudgeOperatingPoint("Default operating state: ");
         return why.empty() ? nullptr : "OpDesInfes";
@@ -391,6 +416,9 @@ void CPIHENDesign::LeaveOperatingSolution() {
 }
 
 void CPIHENDesign::ModifyOperation() {
+    // The sizes typed next solve this network from the streams, which another design's what-if
+    // leaves first.
+    if (m_operationLocked) ReturnOtherDesignsToTheirDefaultState();
     const bool left = m_operatingSolution != 0;
     if (left) LeaveOperatingSolution();
     GetNetworkCalculator().PrepareStreams();
@@ -487,7 +515,7 @@ void CPIHENDesign::UnlockOperation() {
 void CPIHENDesign::UpdateOperationForStreamChange(IHeatIntegrationStream* stream) {
     // A deactivated design is writing an operating state or events into its units and streams
     // itself: the stream values it writes are no new operating point.
-    if (!m_operationLocked || m_busy || !m_active || !stream) return;
+    if (!m_operationLocked || m_busy || !m_active || !stream || AnotherDesignWritesOperatingValues()) return;
     // Typed over a what-if's solution, the value is process data all the same (as if typed before
     // the lock): the default state takes it, and the units go back to the default point with it.
     std::unique_ptr<HENState> typedOver;

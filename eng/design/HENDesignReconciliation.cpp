@@ -92,6 +92,8 @@ int CPIHENDesign::RunOptimizer(int mode) {
 bool CPIHENDesign::Reconcile() {
     m_reconciledNothing = false;
     if (!m_operationLocked) return true;
+    // The fit solves this network from the streams: another design's what-if leaves them first.
+    ReturnOtherDesignsToTheirDefaultState();
     struct Measurement {
         CNode* segment;
         double measured, weight;

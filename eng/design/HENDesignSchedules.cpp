@@ -293,6 +293,7 @@ const char* CPIHENDesign::GetExecutedScheduleName() const {
 
 void CPIHENDesign::ExecuteSchedule() {
     m_whatIfRefusal = CPString();
+    ReturnOtherDesignsToTheirDefaultState();
     // Events the stream as it now is cannot take (process data typed since they were made, or
     // two events on one stream that together leave it a segment no case holds): the run is
     // refused before anything is written, and the case stays as it was.
@@ -536,6 +537,7 @@ bool CPIHENDesign::RenameStudy(const CPString& oldName, const CPString& newName)
 void CPIHENDesign::CalculateCurrentStudy() {
     if (!m_operationLocked) return;
     m_whatIfRefusal = CPString();
+    ReturnOtherDesignsToTheirDefaultState();
     if (m_currentStudy) m_currentStudy->Calculate();
     ResetDefaultState();
 }
@@ -543,6 +545,7 @@ void CPIHENDesign::CalculateCurrentStudy() {
 void CPIHENDesign::CalculateDefaultStudy() {
     if (!m_operationLocked) return;
     m_whatIfRefusal = CPString();
+    ReturnOtherDesignsToTheirDefaultState();
     if (m_defaultStudy) m_defaultStudy->Calculate();
     ResetDefaultState();
 }

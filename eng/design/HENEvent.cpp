@@ -192,7 +192,8 @@ HENEvent::HENEvent(const char* target) {
 HENEvent::~HENEvent() { SendAMessage(CodeDestroyed, CPString(), this); }
 
 void HENEvent::SetNewValue(double value) {
-    m_new = value;
+    m_newValueChanged = !SamePlantValue(m_new, value);
+    if (m_newValueChanged) m_new = value;
     SendAMessage(CodeNewValue, CPString(), this);
 }
 

@@ -18,7 +18,11 @@ public:
     ~HENEvent() override;
 
     // ---- IHENEvent ----
+    // A value that agrees with the one held to plant precision changes nothing: the event keeps
+    // its own, and its notice (code 15) says so.
     void SetNewValue(double value) override;
+    // Whether the last value set changed the event's new value.
+    bool NewValueChanged() const { return m_newValueChanged; }
     void SetTargetName(const CPString& target) override;
     const char* GetTargetName() const override { return m_target.c_str(); }
     const char* GetName() const override { return m_name.c_str(); }
@@ -64,6 +68,7 @@ public:
 private:
     double m_base = -32767.0;
     double m_new = -32767.0;
+    bool m_newValueChanged = false;
     CPString m_target;
     CPString m_name;
     int m_kind = -32767;

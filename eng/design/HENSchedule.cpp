@@ -67,7 +67,11 @@ void HENSchedule::SetCurrentEventNewValue(double value) {
     // A value no unit or stream can carry out is refused as a whole: the event and the
     // schedule's results stay as they were.
     if (m_current && HENEventValueRefusal(m_current->GetVariableName(), value)) return;
-    if (m_current) m_current->SetNewValue(value);
+    // The event's notice marks the results (NotifyChange), whichever route wrote its value.
+    if (m_current) {
+        m_current->SetNewValue(value);
+        return;
+    }
     m_state->ResetStatus();
     SendAMessage(CodeInvalidated, CPString(), this);
 }
@@ -229,8 +233,10 @@ void HENSchedule::SetStatus(const CPString& text) {
     SendAMessage(CodeInvalidated, CPString(), this);
 }
 
-void HENSchedule::NotifyChange(int code, const CPString&, void*) {
+void HENSchedule::NotifyChange(int code, const CPString&, void* data) {
     if (code != IHENEvent::CodeNewValue) return;
+    // An event's value typed to what it holds leaves the what-if as it was: its results stand.
+    if (const auto* event = static_cast<const HENEvent*>(data); event && !event->NewValueChanged()) return;
     m_state->ResetStatus();
     SendAMessage(CodeInvalidated, CPString(), this);
 }

@@ -457,6 +457,10 @@ public:
     };
     virtual std::unique_ptr<KeptOperatingPoint> KeepOperatingPoint() { return nullptr; }
     virtual void GiveBackOperatingPoint(KeptOperatingPoint& /*kept*/) {}
+    // The scenario's streams are one plant for all its designs: true while this design writes its
+    // own values into them (its operating state, a what-if's events, the lock's restatement), which
+    // are no change of the plant under another locked design.
+    virtual bool WritesOperatingValues() const { return false; }
     // Forwarded to the current schedule (0, null, -32767.0 or 32009 without one).
     virtual int GetNumberOfScheduleEvents() const { return 0; }
     virtual int GetNumberOfEventTypes() const { return 0; }

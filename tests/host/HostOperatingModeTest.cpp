@@ -261,18 +261,21 @@ TEST(HostOperatingMode, AFlowRateEventGivesTheEffectivenessNTUDuties) {
 }
 
 // Each run of a schedule starts from the locked state: the same schedule gives the same duties
-// however often it runs, and the default state gives back the locked duties.
+// run again after another value (not from that run's solution), and the default state gives back
+// the locked duties.
 TEST(HostOperatingMode, AScheduleRunAgainGivesTheSameDuties) {
     OperatedCase c;
-    const std::string run3 = "set ExtraData.358 0.55\ncmd ExecuteSchedule\nget HeatFlow.304.[]\n";
+    const auto at = [](const char* flow) {
+        return std::string("set ExtraData.358 ") + flow + "\ncmd ExecuteSchedule\nget HeatFlow.304.[]\n";
+    };
     const HostRun run = c.View("get HeatFlow.304.[]\ncmd LockOperation\nget HeatFlow.304.[]\ncmd AddScheduleToDesign\n"
                                "set ExtraData.587 6\nsettext HXSelection.389 C1\ncmd AddEventToSchedule\n" +
-                               run3 + run3 + run3 + "cmd ResetDefaultState\nget HeatFlow.304.[]\n");
+                               at("0.55") + at("0.6") + at("0.55") + "cmd ResetDefaultState\nget HeatFlow.304.[]\n");
     EXPECT_EQ(0, run.exitCode) << run.out;
     const std::vector<double> locked = ScriptValues(run.out, 3), first = ScriptValues(run.out, 10);
     ASSERT_EQ(5u, first.size()) << run.out;
     EXPECT_GT(first[2], 99.8) << run.out;
-    EXPECT_EQ(first, ScriptValues(run.out, 13)) << run.out;
+    EXPECT_NE(first, ScriptValues(run.out, 13)) << run.out;
     EXPECT_EQ(first, ScriptValues(run.out, 16)) << run.out;
     EXPECT_EQ(locked, ScriptValues(run.out, 18)) << run.out;
 }

@@ -494,6 +494,8 @@ TEST_F(HostOperationKeeps, AValueTypedAgainLeavesTheResultsStanding) {
     const std::string table = "open MyOwnerObject\nset ";
     const std::string back = "\nopen HIDesignViewerDesign.200.0\n";
     const std::string e100At = "set Index.414 1\nset Index.415 0\nopen HeatExchangerViewObject.400\nset HeatFlow.201 ";
+    const std::string eventItem = "open ScheduleTypeView.301(Event Summary)\nopen ScheduleItemView.300.0\n"
+                                   "open EventItemView.301.0\nset ExtraData.358 ";
     const struct Row {
         std::string before;  // the runs
         std::string change;
@@ -510,6 +512,12 @@ TEST_F(HostOperationKeeps, AValueTypedAgainLeavesTheResultsStanding) {
         {"", "set HeatTransferCoeff.502.0 0.1\n"},
         // The default study's E100 at its first point, typed at the coefficient it holds there.
         {"", "cmd OpenTrendAnalysisView\nopen @last\nset HeatTransferCoeff.370.1.0 0.1\nopen MyOwnerObject\n"},
+        // The schedule's own event at the 0.55 kg/s it holds, from the design viewer and from the
+        // event item; a new flow is a new what-if.
+        {"", "set ExtraData.358 0.55\n"},
+        {"", eventItem + "0.55\nopen MyOwnerObject\nopen MyOwnerObject\nopen MyOwnerObject\n"},
+        {"", "set ExtraData.358 0.56\n", true},
+        {"", eventItem + "0.56\nopen MyOwnerObject\nopen MyOwnerObject\nopen MyOwnerObject\n", true},
     };
     for (const Row& row : rows) {
         const std::string steps = "cmd LockOperation\n" + row.before +
@@ -1788,3 +1796,107 @@ TEST_F(HostOperationKeeps, AHeaterOutletTypedWhileLockedGoesWithTheCase) {
 }
 
 }  // namespace
+
+// Two designs of the scenario, Network and its copy, share its streams: a what-if one of them runs
+// is its own. The copy locked while Network's C1 0.55 kg/s schedule is executed locks at the process
+// data (C1 0.5 kg/s: E101 150 kW) and Network goes back to its default point, its schedule's
+// results and its default study's t0 (H1 leaving E100 at 90 C) standing. Network's run while the
+// copy is locked is not the copy's plant: the copy's default point stays (its reset too) and its
+// own C1 0.6 kg/s results stand (E101 at 2.4 kW/C); nor is it when the copy is sized.
+TEST_F(HostOperationKeeps, ADesignsWhatIfIsItsOwn) {
+    const double ua101 = 150.0 / (25.0 / std::log(55.0 / 30.0));
+    const double c1 = counterCurrentDuty(ua101, 1.5, 2.2, 150.0, 20.0), c1More = counterCurrentDuty(ua101, 1.5, 2.4, 150.0, 20.0);
+    ASSERT_NEAR(155.63, c1More, 0.01);
+    const double sized = counterCurrentDuty(0.1 * 50.0, 1.5, 2.0, 150.0, 20.0);
+    const std::string clone = "attach Viewable.299 Network\nopen HIDesignViewerProject.200.0\nopen HIDesignViewerScenario.200.0\n"
+                              "settext ExtraData.208 Copy\ncmd CloneDesign\n";
+    const std::string network = "open HIDesignViewerDesign.200.0\n", copy = "open HIDesignViewerDesign.200.1\n",
+                      back = "open MyOwnerObject\n", lock = "cmd LockOperation\n";
+    const auto run = [](const char* flow) {
+        return std::string("cmd AddScheduleToDesign\nset ExtraData.587 6\nsettext HXSelection.389 C1\ncmd AddEventToSchedule\n"
+                           "set ExtraData.358 ") + flow + "\ncmd ExecuteSchedule\n";
+    };
+    const std::string study = "cmd OpenTrendAnalysisView\nopen @last\nset Switch.361.0 1\ncmd SetSelectedList\n"
+                              "cmd ExecuteTrendAnalysis\nopen MyOwnerObject\n";
+    struct Row {
+        const char* label;
+        std::string steps;  // ending on the design looked at
+        std::vector<double> results;
+        bool study = false;
+        std::vector<double> point{240, 150, 80, 90, 30};  // the default point of the design looked at
+    } rows[] = {
+        {"the copy locked over Network's run",
+         network + lock + study + run("0.55") + back + copy + lock + back + network,
+         {240, c1, 253 - c1, 90, 180 - c1}, true},
+        {"Network's run over the locked copy", copy + lock + run("0.6") + back + network + lock + run("0.55") + back + copy,
+         {240, c1More, 276 - c1More, 90, 180 - c1More}},
+        // E101 of the copy sized to 50 m2 over Network's run: C1 at its 0.5 kg/s, 163.57 kW.
+        {"the copy sized over Network's run",
+         copy + lock + run("0.6") + back + network + lock + run("0.55") + back + copy +
+             "cmd ModifyOperation\nset Area.302.1 50\n",
+         {}, false, {240, sized, 230 - sized, 90, 180 - sized}},
+    };
+    for (const Row& row : rows) {
+        const std::string steps = clone + row.steps;
+        ScratchFile script("operation-two-designs", "script.txt",
+                           steps + "get HeatFlow.304.[]\ntext ExtraData.230\ncmd ResetDefaultState\nget HeatFlow.304.[]\n"
+                                   "open ScheduleTypeView.301(Event Summary)\nget HeatFlow.300.1.[]\nopen MyOwnerObject\n"
+                                   "cmd OpenTrendAnalysisView\nopen @last\nopen TrendNodeViewObject.300\n"
+                                   "open StudyNodeView.300.0\nset Enum.380 1\nset Enum.381 0\nget Temperature.450.0.0\n");
+        const HostRun out = RunHost("view " + operated->saved.path + " --open case --script " + script.path);
+        ASSERT_EQ(0, out.exitCode) << row.label << out.out;
+        const int get = stepAfter(steps);
+        expectNear(row.point, ScriptValues(out.out, get), 0.01, out.out);
+        EXPECT_TRUE(has(out.out, std::to_string(get + 1) + ": text ExtraData.230\n  text Default operating state\n"))
+            << row.label << out.out;
+        expectNear(row.point, ScriptValues(out.out, get + 3), 0.01, out.out);
+        if (!row.results.empty()) expectNear(row.results, ScriptValues(out.out, get + 5), 0.01, out.out);
+        if (row.study) expectNear({90}, ScriptValues(out.out, get + 13), 0.01, out.out);
+    }
+}
+
+// Both coolers idle at the default point (H1's target typed to 90 C, where E100 leaves it, and
+// H2's to 50 C): cooling water carries nothing there. H1 at 1.7 kg/s (5.1 kW/C) puts 14.89 kW on
+// Cooler1. A new cooling-water price or a new film coefficient of H1 leaves the default point's
+// figures as they were and changes the what-if's (Cooler1's cost, its area): the schedule's results
+// go, and the run again costs Cooler1 at the new price (14.89 kW x 8760 h x 0.0015 = 195.59 a
+// year). H1's film typed to what it is leaves them standing.
+TEST_F(HostOperationKeeps, AnIdleUnitsPriceOrFilmReachesTheWhatIfs) {
+    const std::string steps = "cmd LockOperation\nopen MyOwnerObject\nset Temperature.403.0 90\nset Temperature.403.1 50\n"
+                              "open HIDesignViewerDesign.200.0\ncmd AddScheduleToDesign\nset ExtraData.587 6\n"
+                              "settext HXSelection.389 H1\ncmd AddEventToSchedule\nset ExtraData.358 1.7\ncmd ExecuteSchedule\n"
+                              "get HeatFlow.304.[]\ncmd ResetDefaultState\nget HeatFlow.304.[]\nopen MyOwnerObject\n";
+    const std::vector<double> idle{240, 150, 80, 0, 0}, run{257.114622, 150, 80, 14.885378, 0};
+    const struct Row {
+        const char* change;
+        bool stale;
+        double cooler1Cost;  // a year, after the run again
+    } rows[] = {
+        {"set CostPerEnergy.445.1 0.0015\n", true, 14.885378 * 8760 * 0.0015},
+        {"set HeatTransferCoeff.413.0 0.4\n", true, 0.0},
+        // Solved and standing, the schedule is not run again.
+        {"set HeatTransferCoeff.413.0 0.2\n", false, 0.0},
+    };
+    for (const Row& row : rows) {
+        const HostRun out = View(steps + row.change + "open HIDesignViewerDesign.200.0\nget HeatFlow.304.[]\n"
+                                 "open ScheduleTypeView.301(Event Summary)\nget HeatFlow.300.1.[]\nopen MyOwnerObject\n" +
+                                 (row.stale ? "" : "expect CannotExecuteSchedule\n") + "cmd ExecuteSchedule\nopen ScheduleTypeView.301(Event Summary)\nget HeatFlow.300.1.[]\n"
+                                 "get CostPerTime.300.1.[]\n");
+        ASSERT_EQ(0, out.exitCode) << row.change << out.out;
+        const int get = stepAfter(steps) + 2;
+        expectNear(run, ScriptValues(out.out, get - 6), 1e-5, out.out);
+        expectNear(idle, ScriptValues(out.out, get - 4), 0.01, out.out);
+        expectNear(idle, ScriptValues(out.out, get), 0.01, out.out);
+        if (row.stale) {
+            EXPECT_TRUE(has(out.out, std::to_string(get + 2) + ": get HeatFlow.300.1.[]\n  value empty empty empty empty empty"))
+                << row.change << out.out;
+            EXPECT_TRUE(has(out.out, std::to_string(get + 4) + ": cmd ExecuteSchedule\n  result 1\n")) << row.change << out.out;
+            expectNear(run, ScriptValues(out.out, get + 6), 1e-5, out.out);
+            if (row.cooler1Cost > 0.0) {
+                EXPECT_NEAR(row.cooler1Cost, ScriptValues(out.out, get + 7).at(1), 0.01) << out.out;
+            }
+        } else {
+            expectNear(run, ScriptValues(out.out, get + 2), 1e-5, out.out);
+        }
+    }
+}
