@@ -245,16 +245,21 @@ int RunOptimise(ModuleLoader& module, int argc, char** argv) {
         return FailCommand(error);
     IHeatIntegrationScenario* scenario = design->GetScenario();
     if (!scenario) return FailCommand("the design belongs to no scenario");
+    // The run takes the path the scenario's switch names: the option sets it, and a case saved
+    // with it set keeps it, so the report and its guard follow the switch, not the option.
+    if (o.equationBased) scenario->SetUseEquationBasedOptimization(true);
+    const bool equationBased = scenario->GetUseEquationBasedOptimization();
     // Without a plant life there is no total annual cost to lower: the operating cost alone is
     // no total, and optimising it would pass a cheaper operation off as a cheaper plant.
-    if (const std::string why = NoAnnualisedCapital(*scenario); !why.empty() && (o.objective == 1 || o.equationBased))
-        return FailCommand(std::string(o.equationBased ? "the equation-based optimiser lowers" : "--objective cost needs") +
-                           " the total annual cost, which is not available (" + why + "); use --objective area");
+    if (const std::string why = NoAnnualisedCapital(*scenario); !why.empty() && (o.objective == 1 || equationBased))
+        return FailCommand(std::string(equationBased ? "the equation-based optimiser lowers" : "--objective cost needs") +
+                           " the total annual cost, which is not available (" + why + ")" +
+                           (equationBased && !o.equationBased ? "; the case is set to optimise by the equation-based engine"
+                                                              : "; use --objective area"));
     if (o.duties >= 0) design->SetOptimizeExchangerDuties(o.duties == 1);
     if (o.splits >= 0) design->SetOptimizeSplitFractions(o.splits == 1);
 
     // The check weighs an over-specified network by the path the run takes.
-    if (o.equationBased) scenario->SetUseEquationBasedOptimization(true);
     design->RunOptimizerCheck();
     const IOptimiserCheck* check = design->GetOptimiserCheck();
     if (!check) return FailCommand("the module has no network optimiser for this design");
@@ -282,7 +287,7 @@ int RunOptimise(ModuleLoader& module, int argc, char** argv) {
     if (o.haveSave && !session.SaveCase(o.save, error)) return FailCommand(error);
 
     // The equation-based engine lowers the total annual cost whatever the objective asked.
-    const int objective = o.equationBased ? 1 : o.objective;
+    const int objective = equationBased ? 1 : o.objective;
     const bool improved = objectiveFell(before, afterReport, objective);
     if (o.json) {
         std::printf("{\n  \"check\": %s,\n  \"result\": %d,\n  \"objective\": \"%s\",\n  \"improved\": %s,\n"

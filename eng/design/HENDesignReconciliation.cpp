@@ -117,8 +117,7 @@ bool CPIHENDesign::Reconcile() {
             continue;
         fitted.push_back(unit);
     }
-    auto objective = [&] {
-        if (GetCalculationStatus() != 1) return std::numeric_limits<double>::infinity();
+    auto deviation = [&] {
         double sum = 1.0;
         for (const Measurement& m : measurements) {
             double t = 0.0;
@@ -128,8 +127,15 @@ bool CPIHENDesign::Reconcile() {
         }
         return sum;
     };
+    auto objective = [&] {
+        return GetCalculationStatus() == 1 ? deviation() : std::numeric_limits<double>::infinity();
+    };
     const double start = objective();
-    if (fitted.empty() || (std::isfinite(start) && start - 1.0 <= kMet)) {
+    // Whether every measurement is met is read from the temperatures as they stand: a network an
+    // earlier fit left past a stream's target reads as not converged, yet it is solved at the
+    // fitted coefficients, and fitting it again would only move them within the fit's precision.
+    const double standing = deviation();
+    if (fitted.empty() || (std::isfinite(standing) && standing - 1.0 <= kMet)) {
         ErrorMsg(fitted.empty() ? "ReconcileNothingToFit" : "ReconcileAlreadyMet");
         m_reconciledNothing = true;
         return false;

@@ -22,6 +22,9 @@ struct Verdict {
     const char* network;
     const char* options;
     bool improved;
+    // Options of a first run whose saved case the verdict's runs take instead of the tables
+    // (its design "Network"); empty: the tables.
+    const char* savedWith = "";
 };
 
 void PrintTo(const Verdict& v, std::ostream* out) { *out << v.name; }
@@ -30,11 +33,17 @@ class OptimiseVerdict : public ::testing::TestWithParam<Verdict> {};
 
 TEST_P(OptimiseVerdict, FollowsTheObjective) {
     const Verdict& v = GetParam();
-    const std::string args = ExamplePath("four-streams.csv") + " " + ExamplePath(v.network) + " " + v.options;
+    const std::string tables = ExamplePath("four-streams.csv") + " " + ExamplePath(v.network);
+    ScratchFile saved("optimise-verdict", "saved.case", "", false);
+    if (*v.savedWith)
+        ASSERT_EQ(RunHost("optimise " + tables + " " + v.savedWith + " --save " + saved.path).exitCode, 0);
+    const std::string args = (*v.savedWith ? saved.path + " --design Network" : tables) + " " + v.options;
     const HostRun json = RunHost("optimise " + args + " --json");
     ASSERT_EQ(json.exitCode, 0) << json.out;
     const std::size_t after = json.out.find("\"after\": ");
-    const bool cost = has(v.options, "cost") || has(v.options, "equation-based");
+    // A case saved by an equation-based run keeps the switch: the engine lowers its cost again.
+    const bool cost = has(v.options, "cost") || has(v.options, "equation-based") || has(v.savedWith, "equation-based");
+    EXPECT_TRUE(has(json.out, cost ? "\"objective\": \"cost\"" : "\"objective\": \"area\"")) << json.out;
     const char* key = cost ? "total_annual_cost" : "area_total";
     const double before = JsonNumber(json.out, key, json.out.find("\"before\": "));
     const double result = JsonNumber(json.out, key, after);
@@ -45,6 +54,7 @@ TEST_P(OptimiseVerdict, FollowsTheObjective) {
     EXPECT_TRUE(has(text.out, v.improved ? "Optimisation improved the network (result 4)"
                                          : "Optimisation left the network unchanged (result"))
         << text.out;
+    EXPECT_TRUE(has(text.out, cost ? "  objective: least total annual cost" : "  objective: least area")) << text.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         // (254.915327 m2 both), though its result code says it kept a point.
         Verdict{"SplitsAloneLeaveTheSplitNetwork", "four-streams-split-network.csv", "--duties off", false},
         Verdict{"NothingFreeLeavesTheNetwork", "four-streams-network.csv", "--duties off", false},
-        Verdict{"EquationBasedLowersTheCost", "four-streams-split-network.csv", "--equation-based", true}),
+        Verdict{"EquationBasedLowersTheCost", "four-streams-split-network.csv", "--equation-based", true},
+        // The case of an equation-based run optimised again without the option: its base
+        // "Network" goes to the engine by the case's switch, and the report weighs its cost.
+        Verdict{"ACaseKeepsTheEquationBasedSwitch", "four-streams-split-network.csv", "", true, "--equation-based"}),
     [](const ::testing::TestParamInfo<Verdict>& info) { return std::string(info.param.name); });
 
 // Every automatic design of the four-stream problem that the equation-based engine improves comes

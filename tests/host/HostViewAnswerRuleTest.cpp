@@ -834,6 +834,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "ReconcileAlreadyMet", ""},
         Answered{"Reconciliation", "locked", "--open design",
                  "set Temperature.602.0 95\nanswer 1\nexpect DutySpecifiedUtilityExchangers\n", "cmd Reconcile", 1, "", ""},
+        // A fit made (E100's hot end measured at 88 C, which leaves C2 past its target, so the
+        // network reads as not converged) and asked for again: its measurement is met already.
+        Answered{"ReconciliationOfAFitAlreadyMade", "locked", "--open design",
+                 "set Temperature.602.0 88\nanswer 1\nexpect DutySpecifiedUtilityExchangers\ncmd Reconcile\n"
+                 "answer 1\nexpect DutySpecifiedUtilityExchangers\n",
+                 "cmd Reconcile", 0, "ReconcileAlreadyMet", ""},
         Answered{"ReconciliationDeclined", "locked", "--open design", "set Temperature.602.0 95\nanswer 0\n", "cmd Reconcile",
                  0, "DutySpecifiedUtilityExchangers", ""},
         // A utility move that moves nothing leaves the streams as they were, the utility it tried too.
