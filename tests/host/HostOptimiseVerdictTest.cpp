@@ -35,8 +35,9 @@ TEST_P(OptimiseVerdict, FollowsTheObjective) {
     const Verdict& v = GetParam();
     const std::string tables = ExamplePath("four-streams.csv") + " " + ExamplePath(v.network);
     ScratchFile saved("optimise-verdict", "saved.case", "", false);
-    if (*v.savedWith)
+    if (*v.savedWith) {
         ASSERT_EQ(RunHost("optimise " + tables + " " + v.savedWith + " --save " + saved.path).exitCode, 0);
+    }
     const std::string args = (*v.savedWith ? saved.path + " --design Network" : tables) + " " + v.options;
     const HostRun json = RunHost("optimise " + args + " --json");
     ASSERT_EQ(json.exitCode, 0) << json.out;
