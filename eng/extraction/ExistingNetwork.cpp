@@ -124,8 +124,9 @@ void VelmorToTarsilImport::ExtractExistingNetwork() {
     design->RemoveUtilitiesAfterMixers();
     // Removed one by one on a switched-on design, each removal would recalculate the network.
     design->Deactivate();
-    for (const auto* list : lists)
-        for (CPItem* item : *list) RemoveRemovableUtilities(item);
+    std::vector<CPItem*> units;
+    for (const auto* list : lists) units.insert(units.end(), list->begin(), list->end());
+    RemoveRemovableUtilities(units);
     design->Activate(1);
     AssignLeftOutDuties();
     for (const auto* list : lists)
@@ -249,14 +250,18 @@ void VelmorToTarsilImport::ReleaseInternalTemperatures(CPItem* unit) {
     }
 }
 
-void VelmorToTarsilImport::RemoveRemovableUtilities(CPItem* unit) {
+void VelmorToTarsilImport::RemoveRemovableUtilities(const std::vector<CPItem*>& units) {
     IHENDesign* design = GetBaseDesign();
-    CNode* node = design ? NetworkUnitOf(unit) : nullptr;
-    if (!node || node->getClassName() == "htHeater") return;
-    // A port without a utility has nothing to remove (and asking would recalculate the design).
-    for (int port = 0; port < 4; ++port)
-        if (!design->IsPortFreeOfUtility(node, port) && design->CanRemoveUtilityAtPort(node, port))
-            design->RemoveUtilityAtPort(node, port);
+    if (!design) return;
+    std::vector<std::pair<CNode*, int>> ports;
+    for (CPItem* unit : units) {
+        CNode* node = NetworkUnitOf(unit);
+        if (!node || node->getClassName() == "htHeater") continue;
+        // A port without a utility has nothing to remove (and asking would recalculate the design).
+        for (int port = 0; port < 4; ++port)
+            if (!design->IsPortFreeOfUtility(node, port)) ports.emplace_back(node, port);
+    }
+    design->RemoveUtilitiesAtPorts(ports);
 }
 
 void VelmorToTarsilImport::SetDutyFromHeatFlows(CPItem* unit) {

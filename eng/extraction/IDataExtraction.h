@@ -45,13 +45,19 @@ public:
 
     virtual ~IDataExtraction() = default;
 
-    // Opens the document at `path` (GetCase) and runs the case callback on it with the scenario;
-    // 1 on success. `caseObject` is the host document's case the extraction belongs to. Kind 3
+    // Opens the document at `path` as it reads (GetCaseAsRead) and runs the case callback on it
+    // with the scenario; 1 on success. `caseObject` is the host document's case the extraction belongs to. Kind 3
     // takes only a spreadsheet document and also answers the segmentation it asks for.
     virtual int Extract(const CPString& path, Case* caseObject, int kind, CPString& segmentation,
                         IHeatIntegrationScenario& scenario) = 0;
     // The case of that name (a document path), opened on first use and kept; null when none.
     virtual Case* GetCase(const CPString& name) = 0;
+    // The case of that name as its document reads, for a fresh extraction. An extraction changes
+    // the case it works on (boundary items, names of the streams it made, unknown items dropped),
+    // so a case an extraction has worked on is read again from its document in place of the one
+    // held (whose import object lives on where it is still kept, as after ReleaseCase). Null when
+    // the document cannot be read; the held case then stays.
+    virtual Case* GetCaseAsRead(const CPString& name) = 0;
     // The case of the host's own document, which simulator data are read into; made on first use.
     virtual Case* GetDocumentCase() = 0;
     // Runs the case callback on the case with the scenario; answers its result.

@@ -656,7 +656,7 @@ void VelmorToTarsilImport::PlaceUnitsGivenADuty() {
     for (int i = 0; i < design->GetNumberOfStreams(); ++i)
         if (IHeatIntegrationStream* stream = design->GetStream(i)) design->ProcessChange(36, stream->GetName(), nullptr);
     for (CPItem* item : placed) ReleaseInternalTemperatures(item);
-    for (CPItem* item : placed) RemoveRemovableUtilities(item);
+    RemoveRemovableUtilities(placed);
     design->Activate(1);
     for (CPItem* item : placed) SetDutyFromHeatFlows(item);
     design->AddUtilitiesAtStreamEnds();

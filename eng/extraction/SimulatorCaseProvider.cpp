@@ -55,6 +55,20 @@ Case* SimulatorCaseProvider::GetCase(const CPString& name) {
     return c;
 }
 
+Case* SimulatorCaseProvider::GetCaseAsRead(const CPString& name) {
+    Case* held = GetCase(name);
+    if (!held || !m_worked.count(held)) return held;
+    std::unique_ptr<Case> fresh;
+    m_lastRead = CaseReader::ReadFile(name, fresh);
+    if (m_lastRead.status != CaseReadStatus::Ok) return nullptr;
+    // Whether the case stays open after an extraction is the holder's choice, not the document's.
+    fresh->SetCaseCached(held->GetCaseCached());
+    m_worked.erase(held);
+    std::unique_ptr<Case>& slot = m_cases[name];
+    slot = std::move(fresh);
+    return slot.get();
+}
+
 Case* SimulatorCaseProvider::GetDocumentCase() {
     if (!m_documentCase) m_documentCase = std::make_unique<Case>("Document");
     return m_documentCase.get();
@@ -67,17 +81,23 @@ int SimulatorCaseProvider::ApplySolvedDocument(const CPString& caseName, const C
     return m_lastRead.status == CaseReadStatus::Ok ? 1 : 0;
 }
 
-void SimulatorCaseProvider::ReleaseCase(const CPString& name) { m_cases.erase(name); }
+void SimulatorCaseProvider::ReleaseCase(const CPString& name) {
+    auto it = m_cases.find(name);
+    if (it == m_cases.end()) return;
+    m_worked.erase(it->second.get());
+    m_cases.erase(it);
+}
 
 int SimulatorCaseProvider::RunCaseExtraction(Case* caseObject, IHeatIntegrationScenario& scenario) {
     if (!caseObject || !m_callback) return 0;
+    m_worked.insert(caseObject);
     return m_callback(m_access, *caseObject, scenario);
 }
 
 int SimulatorCaseProvider::Extract(const CPString& path, Case*, int kind, CPString& segmentation,
                                    IHeatIntegrationScenario& scenario) {
     if (kind < KindVelmor || kind > KindSpreadsheet) return 0;
-    Case* c = GetCase(path);
+    Case* c = GetCaseAsRead(path);
     if (!c) return 0;
     const bool spreadsheet = c->GetSource() == "spreadsheet";
     // A spreadsheet is extracted only as one, a simulator case never as one.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 class SheetTable;
 
@@ -40,6 +41,7 @@ public:
     int Extract(const CPString& path, Case* caseObject, int kind, CPString& segmentation,
                 IHeatIntegrationScenario& scenario) override;
     Case* GetCase(const CPString& name) override;
+    Case* GetCaseAsRead(const CPString& name) override;
     Case* GetDocumentCase() override;
     int RunCaseExtraction(Case* caseObject, IHeatIntegrationScenario& scenario) override;
     void ReleaseCase(const CPString& name) override;
@@ -52,6 +54,8 @@ private:
     RalvexInterface m_access;
     CaseCallback m_callback;
     std::unordered_map<std::string, std::unique_ptr<Case>> m_cases;
+    // The held cases an extraction has worked on (no longer as their documents read).
+    std::unordered_set<const Case*> m_worked;
     std::unique_ptr<Case> m_documentCase;
     CaseReadResult m_lastRead;
     std::unique_ptr<SheetTable> m_table;

@@ -210,7 +210,10 @@ public:
     // the case stream's scenario stream.
     CNode* FindExchangerPortNode(const CPItem* caseStream, CNode* exchanger, int portSide) const;
     void ReleaseInternalTemperatures(CPItem* unit);
-    void RemoveRemovableUtilities(CPItem* unit);
+    // The units' utilities at their ports that the network can do without go, each port in turn
+    // in the order given (heaters keep theirs). One batch on the switched-off design: its freedom
+    // is counted once and followed through the removals.
+    void RemoveRemovableUtilities(const std::vector<CPItem*>& units);
     void SetDutyFromHeatFlows(CPItem* unit);
     // A unit whose duty is fixed, with a utility placeholder before it on a stream and another
     // after it (past further units of fixed duty), gives up the one on its inlet side; whether

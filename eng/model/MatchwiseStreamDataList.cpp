@@ -17,6 +17,7 @@
 #include <cctype>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -607,6 +608,7 @@ std::vector<MatchSumsOfModel> MatchwiseStreamDataList::SumsByCostModel() {
         g.dMatch += v[Match];
     };
 
+    std::unordered_set<const MatchwiseStreamData*> withinTotals;
     if (m_total > static_cast<long long>(m_realOrder.size())) {
         bool totals = m_nameLayers.size() == 1;
         for (const Source& s : m_sources)
@@ -620,9 +622,20 @@ std::vector<MatchSumsOfModel> MatchwiseStreamDataList::SumsByCostModel() {
                 if (!s.source) continue;
                 v[f] = component(s.source->Total(), f);
             }
+            // A record that holds just what the distribution gave its pair under the one name
+            // (looked up, never changed) stays inside the totals: taken out and added back, it
+            // would move the sums by a rounding, and a case read back, which has no such records,
+            // would not sum as the session that saved it did.
             for (const auto& [pair, record] : m_real) {
                 const int block = BlockOfPair(pair.first, pair.second);
                 if (block < 0) continue;
+                bool asDistributed = record->GetCostModelName() == m_nameLayers.front().name;
+                for (int f = 0; asDistributed && f < FieldCount; ++f)
+                    asDistributed = fieldOf(*record, f) == ImplicitValue(f, pair.first, pair.second, block);
+                if (asDistributed) {
+                    withinTotals.insert(record.get());
+                    continue;
+                }
                 for (int f = 0; f < FieldCount; ++f) v[f] -= ImplicitValue(f, pair.first, pair.second, block);
             }
             add(groupOf(m_nameLayers.front().name), v);
@@ -644,6 +657,7 @@ std::vector<MatchSumsOfModel> MatchwiseStreamDataList::SumsByCostModel() {
         }
     }
     for (MatchwiseStreamData* r : m_realOrder) {
+        if (withinTotals.count(r)) continue;
         const double v[FieldCount] = {r->dFirstValue, r->dCountercurrentArea, r->dShellAndTubeArea, r->dFourthValue,
                                       r->dMatchValue};
         add(groupOf(r->GetCostModelName()), v);

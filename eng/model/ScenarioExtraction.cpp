@@ -127,6 +127,10 @@ int CPIScenario::ExtractFromCase(const char* caseName) {
     if (!caseName || !extraction) return 0;
     Case* simulatorCase = extraction->GetCase(caseName);
     if (!simulatorCase) return 1;
+    // A refresh reads the solved case the earlier extraction worked on; anything else extracts the
+    // document as it reads.
+    if (!simulatorCase->GetCaseRefresh()) simulatorCase = extraction->GetCaseAsRead(caseName);
+    if (!simulatorCase) return 0;
     // A case extracted afresh gets a new import object: the old ones go (an object another
     // holder still keeps lives on there).
     if (simulatorCase->GetVelmorToTarsilImport() != m_pKeptImport) {

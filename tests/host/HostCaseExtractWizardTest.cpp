@@ -189,6 +189,7 @@ TEST(HostCaseExtractWizard, ASecondExtractionIntoTheScenarioPlacesItsUnitsBeside
     struct Row {
         std::string name, document;
         std::vector<std::string> units;
+        bool processTees = false;  // a process tee's own bypass branch is the document's
     };
     std::vector<Row> rows = {{"preheat-train", FileContents(example("preheat-train.vmc")), {"E1", "E2", "C1"}},
                              // Both heaters on low-pressure steam: its one split takes the second run's too.
@@ -204,10 +205,16 @@ TEST(HostCaseExtractWizard, ASecondExtractionIntoTheScenarioPlacesItsUnitsBeside
     processTee.tees = true;
     {
         const random_case::Document d = random_case::Generate(4, processTee);
-        Row r{"random-4-tee", d.text, {}};
+        Row r{"random-4-tee", d.text, {}, true};
         for (const random_case::Unit& u : d.units) r.units.push_back(u.name);
         rows.push_back(r);
     }
+    // Process exchangers and columns: the second run reads the document as it is, not the case the
+    // first run changed (whose material streams carry the first run's stream names).
+    // (Exchangers and column duties take names of the network's own: the network lists the
+    // second run's units after the first's, in the same order, each named with a "_2".)
+    for (std::uint32_t seed : {6u, 7u, 14u, 21u, 24u, 33u, 34u, 35u, 39u})
+        rows.push_back(Row{"random-" + std::to_string(seed) + "-all", random_case::Generate(seed).text, {}, true});
     for (const Row& r : rows) {
         Scratch document(r.name + "-twice.vmc", r.document);
         Scratch saved(r.name + "-twice.case", "", false);
@@ -229,7 +236,15 @@ TEST(HostCaseExtractWizard, ASecondExtractionIntoTheScenarioPlacesItsUnitsBeside
         ASSERT_EQ(names.size(), duties.size()) << network.out;
         std::map<std::string, double> duty;
         for (std::size_t i = 0; i < names.size(); ++i) duty[names[i]] = duties[i];
-        EXPECT_EQ(2 * r.units.size(), names.size()) << r.name << "\n" << network.out;
+        if (r.units.empty()) {
+            ASSERT_EQ(0u, names.size() % 2) << r.name << "\n" << network.out;
+            const std::size_t half = names.size() / 2;
+            for (std::size_t i = 0; i < half; ++i) {
+                EXPECT_NE(std::string::npos, names[half + i].find("_2")) << r.name << ": " << names[i];
+                EXPECT_NEAR(duties[i], duties[half + i], 1e-6 * (1 + duties[i])) << r.name << ": " << names[i];
+            }
+        }
+        EXPECT_EQ(r.units.empty() ? names.size() : 2 * r.units.size(), names.size()) << r.name << "\n" << network.out;
         for (const std::string& u : r.units) {
             ASSERT_TRUE(duty.count(u)) << r.name << ": " << u << "\n" << network.out;
             ASSERT_TRUE(duty.count(u + "_2")) << r.name << ": " << u << "_2\n" << network.out;
@@ -240,8 +255,7 @@ TEST(HostCaseExtractWizard, ASecondExtractionIntoTheScenarioPlacesItsUnitsBeside
         // No split of the first run is left with empty branches taking a share of a utility.
         const HostRun design = RunHost("design " + saved.path + " --design SimulationBaseCase");
         ASSERT_EQ(0, design.exitCode) << r.name << "\n" << design.out;
-        // (A process tee's own bypass branch is the document's.)
-        if (r.name != "random-4-tee") {
+        if (!r.processTees) {
             EXPECT_EQ(std::string::npos, design.out.find("bypass")) << r.name << "\n" << design.out;
         }
         std::set<std::string> splitters;

@@ -69,6 +69,9 @@ struct MadeInASession {
     std::string input;  // what `view` opens (MADE stands for the case made)
     const char* open;   // the view both sessions open on (`--open`), or ""
     std::string script;
+    // The case the host run made, before any view saved it, holds the same case record as the
+    // view's save of it (the views' windows follow the record there).
+    bool madeRecordKept = false;
 };
 [[maybe_unused]] void PrintTo(const MadeInASession& m, std::ostream* os) { *os << m.name; }
 
@@ -91,6 +94,13 @@ TEST_P(HostCaseSavedAgain, IsTheSameBytes) {
     const std::string first = FileContents(made.path);
     ASSERT_FALSE(first.empty());
     EXPECT_TRUE(first == FileContents(again.path)) << "the case saved again differs";
+    if (m.madeRecordKept) {
+        // The record without the check sum that ends the file.
+        const std::string record = FileContents(input.path);
+        ASSERT_GT(record.size(), 4u);
+        EXPECT_TRUE(first.compare(0, record.size() - 4, record, 0, record.size() - 4) == 0)
+            << "the case record the host run saved differs from the one reopened and saved";
+    }
 }
 
 const std::string kDesigned =
@@ -131,7 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      "expect ChangingToBathChoseUnForbidAll\nset Switch.1200.0.0 0\n"},
                       MadeInASession{"CloneWithTheForbiddenMatchesUnticked",
                                      "targets " + ExamplePath("four-streams.csv") + " --forbid H1:C1", "MADE", " --open case",
-                                     kCloneOfBase + "cmd ObjectSelectionToggledOnDataEnum 3\ncmd clone\n"}),
+                                     kCloneOfBase + "cmd ObjectSelectionToggledOnDataEnum 3\ncmd clone\n"},
+                      // `extract --save`, then the case reopened in its views: the matches the
+                      // extraction looked up (a column's live steam) sum as a case read back sums them.
+                      MadeInASession{"ExtractSaved", "extract " + ExamplePath("extraction/stripping-column.vmc"), "MADE", "", "",
+                                     true},
+                      MadeInASession{"ExtractSavedWithoutAColumn", "extract " + ExamplePath("extraction/preheat-train.vmc"),
+                                     "MADE", "", "", true}),
     [](const ::testing::TestParamInfo<MadeInASession>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -86,6 +86,9 @@ struct Checks {
     // A material stream of the document named otherwise (the same plant; its stream's units then
     // come elsewhere in the plant's order): from, to.
     std::string renamed[2] = {};
+    // The document extracted a second time into the same scenario: its units go into the network
+    // beside the first run's, and the network still satisfies every stream with no negative freedom.
+    bool twice = false;
 };
 
 // The document's text with the item `from` (its name and every mention of it) named `to`.
@@ -281,6 +284,22 @@ void Sweep(std::uint32_t seed, const random_case::Options& options, const Checks
             findings.Add("shuffled document extracts otherwise", seed, what);
     }
 
+    if (checks.twice && !held && network) {
+        const int units = network->GetNumberOfHeatExchangers();
+        alarm(20);
+        const int second = KestrinExtractCaseDocument(p.scenario, path.c_str(), message, sizeof message);
+        alarm(0);
+        if (second != 1) findings.Add("second extraction refused", seed, message);
+        else if (network->GetNumberOfHeatExchangers() != 2 * units)
+            findings.Add("second extraction placed otherwise", seed,
+                         std::to_string(units) + " then " + std::to_string(network->GetNumberOfHeatExchangers()) + " units");
+        else if (network->GetNumberOfUnsatisfiedProcessStreams() > 0)
+            findings.Add("unsatisfied streams after a second extraction", seed,
+                         network->GetUnsatisfiedProcessStream(0)->GetName().c_str());
+        else if (network->GetDegreesOfFreedom() < 0)
+            findings.Add("negative degrees of freedom after a second extraction", seed, "");
+    }
+
     if (!checks.refresh || held) return;
     alarm(20);
     const int refreshed = KestrinRefreshCaseDocument(p.scenario, path.c_str(), path.c_str(), message, sizeof message);
@@ -349,6 +368,14 @@ random_case::Options WithOptions(bool tees, bool exchangers, int maxPaths = 3, i
 // that satisfies every stream with no negative freedom.
 TEST(RandomDocumentSweep, EveryDocumentExtractsWithItsEndsAndLoads) {
     EXPECT_EQ("", SweepFaults(Documents(1000), [](int) { return random_case::Options{}; }, Checks{true, true, true}));
+}
+
+// Documents of every kind extracted twice into one scenario: the second run reads the document,
+// not the case the first run changed, and places its units beside the first run's.
+TEST(RandomDocumentSweep, EveryDocumentExtractedTwiceGivesASatisfiedNetwork) {
+    Checks twice{false, true, true};
+    twice.twice = true;
+    EXPECT_EQ("", SweepFaults(Documents(200), [](int) { return random_case::Options{}; }, twice));
 }
 
 // Documents whose network was left uncalculated at 0 degrees of freedom: a unit of fixed duty with a
