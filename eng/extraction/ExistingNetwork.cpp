@@ -390,7 +390,13 @@ void VelmorToTarsilImport::PrepareExchangerDuties() {
             if (!design->IsPortFreeOfUtility(node, port) && design->CanRemoveUtilityAtPort(node, port)) {
                 design->RemoveUtilityAtPort(node, port);
                 // Counted afresh after a removal: at most four per exchanger, each a walk of the
-                // network, once per extraction.
+                // network, once per extraction. This grows with (exchangers with a utility at a
+                // port) x (network size), worse than n log n, for a reason: whether the next port's
+                // utility may go depends on every removal before it, in the order the design lists
+                // its exchangers, and the duties specified below read the freedom left after each.
+                // Only the dummy utilities the extraction placed at process exchangers' ports are
+                // tried, and only where the case has both heaters and coolers; the units' own port
+                // utilities went earlier in one batch.
                 freedom = design->GetDegreesOfFreedom();
             }
         if (!DutyIsFree(node)) continue;
