@@ -1378,7 +1378,8 @@ TEST_F(HostOperationKeeps, AnEmptyCleaningIsRefused) {
 }
 
 // The planner runs a plan whose schedule exists by updating the events that schedule has: a task
-// added after (E100's area) and one cleared (C1's flow) are each named, as neither is what runs.
+// added after (E100's area) and one cleared (C1's flow) are each named as not done, as neither is
+// what runs.
 TEST_F(HostOperationKeeps, APlansTasksTheExistingScheduleDoesNotRunAreNamed) {
     const HostRun run = View(
         "cmd LockOperation\ncmd ShowEventPlannerView\nopen @last\ncmd CreateNewEventPlan\nset MassFlow.301.2 0.55\n"
@@ -1386,8 +1387,10 @@ TEST_F(HostOperationKeeps, APlansTasksTheExistingScheduleDoesNotRunAreNamed) {
         "cmd ExecuteNewEvents\n");
     ASSERT_EQ(0, run.exitCode) << run.out;
     const std::string second = run.out.substr(run.out.find("10: cmd ExecuteNewEvents"));
-    EXPECT_TRUE(has(second, "Error EventTaskNotApplied|Event plan Event 1: the task ChangeArea on E100 ")) << run.out;
-    EXPECT_TRUE(has(second, "Error EventTaskNotApplied|Event plan Event 1: the task StreamFlow on C1 ")) << run.out;
+    // The schedule ran: the command answers 1, and what it did not apply is a notice.
+    EXPECT_TRUE(has(second, "\n  result 1\n")) << run.out;
+    EXPECT_TRUE(has(second, "Response EventTaskNotApplied|Event plan Event 1: the task ChangeArea on E100 ")) << run.out;
+    EXPECT_TRUE(has(second, "Response EventTaskNotApplied|Event plan Event 1: the task StreamFlow on C1 ")) << run.out;
     EXPECT_FALSE(has(run.out.substr(0, run.out.find("10: cmd")), "EventTaskNotApplied|")) << run.out;
 }
 
