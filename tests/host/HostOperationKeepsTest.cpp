@@ -1148,10 +1148,7 @@ TEST_F(HostOperationKeeps, WhatIfCommandsWithNothingToActOnAreRefused) {
         // A planner with no plan makes and runs no schedule.
         {"cmd LockOperation\ncmd ShowEventPlannerView\nopen @last\n", "NoEventSelected", "cmd CreateNewEvents"},
         {"cmd LockOperation\ncmd ShowEventPlannerView\nopen @last\n", "NoEventSelected", "cmd ExecuteNewEvents"},
-        // A plan giving H1 two flows: the second task is named, not kept over the first.
-        {"cmd LockOperation\ncmd ShowEventPlannerView\nopen @last\nfile " + std::string(KESTRIN_TEST_DATA) +
-             "/eventplans/h1-twice.xml\ncmd OpenEventPlanFile\n",
-         "EventTaskValueRefused", "cmd CreateNewEvents"},
+        // (A plan giving H1 two flows makes its schedule of the first: a row of HostViewAnswerRule.)
         // A plan's schedule run again after H1's supply was typed to 60.4 C under its 0.0005 kg/s:
         // the run is refused as the design viewer's is, the event kept.
         {"cmd LockOperation\ncmd ShowEventPlannerView\nopen @last\ncmd CreateNewEventPlan\nset MassFlow.301.0 0.0005\n"

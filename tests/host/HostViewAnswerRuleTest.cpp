@@ -889,6 +889,11 @@ INSTANTIATE_TEST_SUITE_P(
                  kPlanner "file " KESTRIN_TEST_DATA "/eventplans/unit-gone.xml\ncmd OpenEventPlanFile\n"
                  "expect EventTaskUnitUnknown\n",
                  "cmd ExecuteNewEvents", 1, "", ""},
+        // A plan giving H1 two flows: the second task is named as not done, the first makes the schedule.
+        Answered{"EventsOfAPlanGivingAStreamTwoFlows", "locked", "--open design",
+                 kPlanner "file " KESTRIN_TEST_DATA "/eventplans/h1-twice.xml\ncmd OpenEventPlanFile\n"
+                 "expect EventTaskValueRefused\n",
+                 "cmd CreateNewEvents", 1, "", ""},
         Answered{"EventsRunAfterATaskTakenAway", "locked", "--open design",
                  kPlanner "cmd CreateNewEventPlan\nset Switch.300.0 1\nset Switch.300.1 1\ncmd CreateNewEvents\n"
                  "set Switch.300.1 0\nexpect EventTaskNotApplied\n",
