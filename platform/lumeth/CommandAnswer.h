@@ -26,6 +26,9 @@ class ToldMark {
 public:
     ToldMark();
     bool Told() const;
+    // The command went on to do part of its work after the mark: the refusals it showed since are
+    // what it did not do, notices rather than errors (it answers 1).
+    void KeepAsNotDone() const;
 
 private:
     std::uint64_t m_at;

@@ -66,6 +66,17 @@ std::vector<SessionEntry> Session::EntriesSince(std::uint64_t sequence) const {
     return std::vector<SessionEntry>(it, m_journal.end());
 }
 
+void Session::ErrorsBecomeNotices(std::uint64_t sequence) {
+    auto it = std::upper_bound(m_journal.begin(), m_journal.end(), sequence,
+                               [](std::uint64_t s, const SessionEntry& e) { return s < e.sequence; });
+    for (; it != m_journal.end(); ++it)
+        if (it->event == SessionEvent::Error) {
+            it->event = SessionEvent::Response;
+            it->number = 1;
+            it->answer = 1;
+        }
+}
+
 const char* SessionEventName(SessionEvent e) {
     switch (e) {
         case SessionEvent::Error: return "Error";

@@ -96,6 +96,9 @@ public:
     std::vector<SessionEntry> EntriesSince(std::uint64_t sequence) const;
     // The number the next entry gets.
     std::uint64_t NextSequence() const { return m_nextSequence; }
+    // The error messages recorded after the entry numbered `sequence` become notices (ResponseMsg
+    // kind 1): what a command that went on to do part of its work did not do.
+    void ErrorsBecomeNotices(std::uint64_t sequence);
     // One line per entry ("Error NoStreams|text|0|0"); input entries add "|target|value or
     // text". Fields are escaped ('\' '|' and line breaks as \\, \|, \n, \r), never cut.
     std::vector<Text> Lines() const;

@@ -172,6 +172,7 @@ void NoteNotDone(const Text& key, const MessageParameters& parameters) { Respons
 
 ToldMark::ToldMark() : m_at(Session::Instance().NextSequence() - 1) {}
 bool ToldMark::Told() const { return toldSince(m_at); }
+void ToldMark::KeepAsNotDone() const { Session::Instance().ErrorsBecomeNotices(m_at); }
 
 int SpecifyValue(Viewable* view, const Text& address, double value) {
     if (!view) return -1;

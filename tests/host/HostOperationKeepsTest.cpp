@@ -1157,10 +1157,7 @@ TEST_F(HostOperationKeeps, WhatIfCommandsWithNothingToActOnAreRefused) {
         // A planner with no plan makes and runs no schedule.
         {"cmd LockOperation\ncmd ShowEventPlannerView\nopen @last\n", "NoEventSelected", "cmd CreateNewEvents"},
         {"cmd LockOperation\ncmd ShowEventPlannerView\nopen @last\n", "NoEventSelected", "cmd ExecuteNewEvents"},
-        // A plan giving H1 two flows: the second task is named, not kept over the first.
-        {"cmd LockOperation\ncmd ShowEventPlannerView\nopen @last\nfile " + std::string(KESTRIN_TEST_DATA) +
-             "/eventplans/h1-twice.xml\ncmd OpenEventPlanFile\n",
-         "EventTaskValueRefused", "cmd CreateNewEvents"},
+        // (A plan giving H1 two flows makes its schedule of the first: a row of HostViewAnswerRule.)
         // A plan's schedule run again after H1's supply was typed to 60.4 C under its 0.0005 kg/s:
         // the run is refused as the design viewer's is, the event kept.
         {"cmd LockOperation\ncmd ShowEventPlannerView\nopen @last\ncmd CreateNewEventPlan\nset MassFlow.301.0 0.0005\n"
@@ -1387,7 +1384,8 @@ TEST_F(HostOperationKeeps, AnEmptyCleaningIsRefused) {
 }
 
 // The planner runs a plan whose schedule exists by updating the events that schedule has: a task
-// added after (E100's area) and one cleared (C1's flow) are each named, as neither is what runs.
+// added after (E100's area) and one cleared (C1's flow) are each named as not done, as neither is
+// what runs.
 TEST_F(HostOperationKeeps, APlansTasksTheExistingScheduleDoesNotRunAreNamed) {
     const HostRun run = View(
         "cmd LockOperation\ncmd ShowEventPlannerView\nopen @last\ncmd CreateNewEventPlan\nset MassFlow.301.2 0.55\n"
@@ -1395,8 +1393,10 @@ TEST_F(HostOperationKeeps, APlansTasksTheExistingScheduleDoesNotRunAreNamed) {
         "cmd ExecuteNewEvents\n");
     ASSERT_EQ(0, run.exitCode) << run.out;
     const std::string second = run.out.substr(run.out.find("10: cmd ExecuteNewEvents"));
-    EXPECT_TRUE(has(second, "Error EventTaskNotApplied|Event plan Event 1: the task ChangeArea on E100 ")) << run.out;
-    EXPECT_TRUE(has(second, "Error EventTaskNotApplied|Event plan Event 1: the task StreamFlow on C1 ")) << run.out;
+    // The schedule ran: the command answers 1, and what it did not apply is a notice.
+    EXPECT_TRUE(has(second, "\n  result 1\n")) << run.out;
+    EXPECT_TRUE(has(second, "Response EventTaskNotApplied|Event plan Event 1: the task ChangeArea on E100 ")) << run.out;
+    EXPECT_TRUE(has(second, "Response EventTaskNotApplied|Event plan Event 1: the task StreamFlow on C1 ")) << run.out;
     EXPECT_FALSE(has(run.out.substr(0, run.out.find("10: cmd")), "EventTaskNotApplied|")) << run.out;
 }
 

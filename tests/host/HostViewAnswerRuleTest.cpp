@@ -891,6 +891,36 @@ INSTANTIATE_TEST_SUITE_P(
                  "set Switch.300.0 0", 1, "", ""},
         Answered{"EventsOfAPlanWithATask", "locked", "--open design", kPlanner "cmd CreateNewEventPlan\nset Switch.300.0 1\n",
                  "cmd CreateNewEvents", 1, "", ""},
+        // Plans of which some make or run their schedules: the command did part of its work and
+        // answers 1, what it refused a notice; where none does, a refusal that changes nothing (a
+        // plan none of whose units is left makes no schedule).
+        Answered{"EventsOfTwoPlansOneMadeBefore", "locked", "--open design",
+                 kPlanner "cmd CreateNewEventPlan\nset Switch.300.0 1\ncmd CreateNewEvents\ncmd CreateNewEventPlan\n"
+                 "set Switch.300.1 1\nexpect EventNameFromXMLAlreadyInUse\n",
+                 "cmd CreateNewEvents", 1, "", ""},
+        Answered{"EventsOfAPlanFileWithAUnitGone", "locked", "--open design",
+                 kPlanner "file " KESTRIN_TEST_DATA "/eventplans/unit-gone.xml\ncmd OpenEventPlanFile\n"
+                 "expect EventTaskUnitUnknown\n",
+                 "cmd CreateNewEvents", 1, "", ""},
+        Answered{"EventsOfAPlanFileWithAUnitGoneRun", "locked", "--open design",
+                 kPlanner "file " KESTRIN_TEST_DATA "/eventplans/unit-gone.xml\ncmd OpenEventPlanFile\n"
+                 "expect EventTaskUnitUnknown\n",
+                 "cmd ExecuteNewEvents", 1, "", ""},
+        // A plan giving H1 two flows: the second task is named as not done, the first makes the schedule.
+        Answered{"EventsOfAPlanGivingAStreamTwoFlows", "locked", "--open design",
+                 kPlanner "file " KESTRIN_TEST_DATA "/eventplans/h1-twice.xml\ncmd OpenEventPlanFile\n"
+                 "expect EventTaskValueRefused\n",
+                 "cmd CreateNewEvents", 1, "", ""},
+        Answered{"EventsRunAfterATaskTakenAway", "locked", "--open design",
+                 kPlanner "cmd CreateNewEventPlan\nset Switch.300.0 1\nset Switch.300.1 1\ncmd CreateNewEvents\n"
+                 "set Switch.300.1 0\nexpect EventTaskNotApplied\n",
+                 "cmd ExecuteNewEvents", 1, "", ""},
+        Answered{"EventsOfAPlanFileWithEveryUnitGone", "locked", "--open design",
+                 kPlanner "file " KESTRIN_TEST_DATA "/eventplans/units-gone.xml\ncmd OpenEventPlanFile\n", "cmd CreateNewEvents",
+                 0, "EventTaskUnitUnknown", "E998"},
+        Answered{"EventsOfAPlanFileWithEveryUnitGoneRun", "locked", "--open design",
+                 kPlanner "file " KESTRIN_TEST_DATA "/eventplans/units-gone.xml\ncmd OpenEventPlanFile\n",
+                 "cmd ExecuteNewEvents", 0, "EventTaskUnitUnknown", "E998"},
         // The design viewer's list of event targets and its status line: a word that would leave
         // them as they are says so.
         Answered{"EventTargetsListedAgain", "locked", "--open design", "", "cmd BuildTextList", 0, "EventTargetListUnchanged",
@@ -904,6 +934,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Where only process streams are shown the utilities' lines stay hidden: no line is left to show.
         Answered{"GridEveryLineShownAgain", "design", "--open grid", "", "cmd ShowAll", 0, "NoStreamLineHidden", ""},
         Answered{"GridEveryLineShown", "design", "--open grid", "cmd HideAll\n", "cmd ShowAll", 1, "", ""},
+        Answered{"GridEveryLineShownAfterOneHidden", "design", "--open grid", "set Switch.230.1 0\n", "cmd ShowAll", 1, "",
+                 ""},
+        // A utility's line the process-streams configuration keeps hidden is no line a switch shows.
+        Answered{"GridLineTheConfigurationKeepsHiddenShown", "design", "--open grid", "", "set Switch.230.0 1", 0,
+                 "ReadOnlyCell", ""},
+        Answered{"GridLineHidden", "design", "--open grid", "", "set Switch.230.1 0", 1, "", ""},
         Answered{"GridEveryLineHiddenAgain", "design", "--open grid", "cmd HideAll\n", "cmd HideAll", 0, "NoStreamLineShown",
                  ""},
         Answered{"GridNormalZoomUnderFitBoth", "design", "--open grid", "", "cmd NormalZoom", 0, "ZoomAlreadyInForce",

@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A plan file's tasks: each that cannot be applied is named, under the key its event's value is
 // refused with wherever it is typed (a heater's or cooler's size is a result: neither sized, given
 // shells nor removed, which the schedule refuses as it refuses those events; E999 is no unit), and
-// the one that can (C2 at 1.1 kg/s, cp 4.4 kW/C) is executed. A value that is not a number reads as none; 101 shells in series are more
+// the one that can (C2 at 1.1 kg/s, cp 4.4 kW/C) is executed: the others are notices of what was not done. A value that is not a number reads as none; 101 shells in series are more
 // than any layout takes; H1 entering 0.0001 C above its target and H2 at 0.0001 kg/s would carry
 // less than any stream a case holds.
 TEST(HostWhatIfValues, APlanFileNamesEveryTaskItDoesNotApply) {
@@ -177,17 +177,17 @@ TEST(HostWhatIfValues, APlanFileNamesEveryTaskItDoesNotApply) {
                                "expect ShellsInputError\nexpect EventTaskUnitUnknown\nexpect EventAddFailed\n"
                                "cmd ExecuteNewEvents\nopen MyOwnerObject\nget HeatFlow.304.[]\n");
     EXPECT_EQ(0, run.exitCode) << run.out;
-    EXPECT_EQ(2u, countOf(run.out, "Error HTCoeffUpdateError|")) << run.out;
-    EXPECT_EQ(3u, countOf(run.out, "Error FlowRateUpdateError|")) << run.out;
-    EXPECT_EQ(1u, countOf(run.out, "Error TemperatureUpdateError|")) << run.out;
-    EXPECT_EQ(1u, countOf(run.out, "Error HotStreamInletTemperatureUpdateError|")) << run.out;
-    EXPECT_EQ(1u, countOf(run.out, "Error ShellsInputError|")) << run.out;
+    EXPECT_EQ(2u, countOf(run.out, "Response HTCoeffUpdateError|")) << run.out;
+    EXPECT_EQ(3u, countOf(run.out, "Response FlowRateUpdateError|")) << run.out;
+    EXPECT_EQ(1u, countOf(run.out, "Response TemperatureUpdateError|")) << run.out;
+    EXPECT_EQ(1u, countOf(run.out, "Response HotStreamInletTemperatureUpdateError|")) << run.out;
+    EXPECT_EQ(1u, countOf(run.out, "Response ShellsInputError|")) << run.out;
     for (const char* task : {"Clean on E100", "StudyFouling on E101", "StreamFlow on C1", "InletTemp on H2",
                              "StreamFlow on H1", "InletTemp on H1", "StreamFlow on H2", "ChangeArea on E999",
                              "ChangeArea on Cooler1", "Remove on Heater", "AddShells on Cooler1", "AddShells on E101"})
         EXPECT_TRUE(has(run.out, std::string("the task ") + task + " was not applied")) << task << "\n" << run.out;
-    EXPECT_EQ(1u, countOf(run.out, "Error EventTaskUnitUnknown|")) << run.out;
-    EXPECT_EQ(3u, countOf(run.out, "Error EventAddFailed|")) << run.out;
+    EXPECT_EQ(1u, countOf(run.out, "Response EventTaskUnitUnknown|")) << run.out;
+    EXPECT_EQ(3u, countOf(run.out, "Response EventAddFailed|")) << run.out;
     EXPECT_FALSE(has(run.out, "C2 was not applied")) << run.out;
     // C2 takes more of H1's heat through E100; the heater and coolers close their streams.
     const std::vector<double> locked = ScriptValues(run.out, 2), run1 = ScriptValues(run.out, 16);
@@ -219,8 +219,8 @@ TEST(HostWhatIfValues, APlanInletPastItsStreamsTargetIsNotApplied) {
                                       "expect HotStreamInletTemperatureUpdateError\n"),
                   taken = run(alone, "");
     EXPECT_EQ(0, refused.exitCode) << refused.out;
-    EXPECT_EQ(1u, countOf(refused.out, "Error ColdStreamInletTemperatureUpdateError|")) << refused.out;
-    EXPECT_EQ(1u, countOf(refused.out, "Error HotStreamInletTemperatureUpdateError|")) << refused.out;
+    EXPECT_EQ(1u, countOf(refused.out, "Response ColdStreamInletTemperatureUpdateError|")) << refused.out;
+    EXPECT_EQ(1u, countOf(refused.out, "Response HotStreamInletTemperatureUpdateError|")) << refused.out;
     EXPECT_TRUE(has(refused.out, "the task InletTemp on C1 was not applied")) << refused.out;
     EXPECT_TRUE(has(refused.out, "the task InletTemp on H2 was not applied")) << refused.out;
     const std::vector<double> withRefusals = ScriptValues(refused.out, 10), flowOnly = ScriptValues(taken.out, 8);

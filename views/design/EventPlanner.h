@@ -105,6 +105,10 @@ private:
     // True, with "EventNameAlreadyUsed" shown, when the design refused the plan's name as one no
     // schedule may take.
     bool RefuseReservedPlanName(const EventPlan& plan, int result) const;
+    // True where the schedule just made of the plan took none of its events: it is taken away again
+    // and `current` (the schedule current before it) made current again, the design viewer's event
+    // kind `kind` again.
+    bool DropScheduleWithoutEvents(const EventPlan& plan, const Text& current, int kind);
     // True, with "OperationNotLocked" shown, when the design's network is not locked for operation.
     bool RefuseUnlockedOperation() const;
     bool RefuseNoPlans() const;

@@ -376,6 +376,8 @@ bool EventPlanner::RefuseNoPlans() const {
 }
 
 namespace {
+Text textOr(const char* text) { return text ? Text(text) : Text(); }
+
 bool withoutTasks(const EventPlan& plan) { return plan.exchangerTasks.empty() && plan.flowTasks.empty(); }
 
 // A plan with no task makes no schedule (an empty one would only run the default state again
@@ -394,7 +396,10 @@ int answerWithoutTasks(const std::vector<Text>& names, bool didNothingElse, int 
 int EventPlanner::createNewEvents(const Text&) {
     if (!pDesign || !pDesignViewer) return 1;
     if (RefuseUnlockedOperation() || RefuseNoPlans()) return 0;
-    // The plans that make their schedules keep them; one plan refused makes the command a refusal.
+    // The plans that make their schedules keep them. One refused (or a task of one) makes the
+    // command a refusal only where no schedule was made; otherwise the command did part of its work,
+    // and what was refused is listed as not done.
+    const ToldMark mark;
     int made = 0;
     bool refused = false;
     std::vector<Text> empty;
@@ -403,14 +408,19 @@ int EventPlanner::createNewEvents(const Text&) {
             empty.push_back(plan->name);
             continue;
         }
+        const Text current = textOr(pDesign->GetCurrentScheduleName());
+        const int kind = pDesignViewer ? pDesignViewer->nEventKind : 0;
         const int result = pDesign->AddSchedule(plan->name);
         if (RefuseReservedPlanName(*plan, result)) {
             refused = true;
             continue;
         }
         if (result == kScheduleMade) {
-            ++made;
             if (!AddPlanEvents(*plan)) refused = true;
+            // A plan none of whose tasks the schedule took (units renamed or deleted since) makes
+            // no schedule, as a plan with no task makes none.
+            if (DropScheduleWithoutEvents(*plan, current, kind)) refused = true;
+            else ++made;
         } else if (result == kScheduleExists) {
             ErrorMsg("EventNameFromXMLAlreadyInUse", plan->name);
             refused = true;
@@ -419,14 +429,20 @@ int EventPlanner::createNewEvents(const Text&) {
             refused = true;
         }
     }
-    if (made > 0) bEventsCreated = 1;
+    if (made > 0) {
+        bEventsCreated = 1;
+        mark.KeepAsNotDone();
+        refused = false;
+    }
     return answerWithoutTasks(empty, made == 0 && !refused, refused ? 0 : 1);
 }
 
 int EventPlanner::executeNewEvents(const Text&) {
     if (!pDesign) return 1;
     if (RefuseUnlockedOperation() || RefuseNoPlans()) return 0;
-    bool refused = false;
+    // As for making them: a command that made or ran a schedule lists what it refused as not done.
+    const ToldMark mark;
+    bool refused = false, acted = false;
     std::vector<Text> empty;
     for (const auto& plan : lstPlans) {
         // A schedule made before of a plan since emptied still runs, and says what it keeps.
@@ -434,6 +450,8 @@ int EventPlanner::executeNewEvents(const Text&) {
             empty.push_back(plan->name);
             continue;
         }
+        const Text current = textOr(pDesign->GetCurrentScheduleName());
+        const int kind = pDesignViewer ? pDesignViewer->nEventKind : 0;
         const int result = pDesign->AddSchedule(plan->name);
         if (RefuseReservedPlanName(*plan, result)) {
             refused = true;
@@ -442,13 +460,35 @@ int EventPlanner::executeNewEvents(const Text&) {
         if (result == kScheduleMade) {
             if (!pDesignViewer) continue;
             if (!AddPlanEvents(*plan)) refused = true;
+            if (DropScheduleWithoutEvents(*plan, current, kind)) {
+                refused = true;
+                continue;
+            }
+            acted = true;
             if (!UpdateScheduleEvents(*plan, false)) refused = true;
         } else if (result == kScheduleExists) {
-            if (!UpdateScheduleEvents(*plan, true)) refused = true;
+            if (UpdateScheduleEvents(*plan, true)) acted = true;
+            else refused = true;
         } else {
             ErrorMsg("InternalErrorInAddEventFromXML", plan->name);
             refused = true;
         }
     }
-    return answerWithoutTasks(empty, empty.size() == lstPlans.size(), refused ? 0 : 1);
+    if (acted) {
+        mark.KeepAsNotDone();
+        refused = false;
+    }
+    return answerWithoutTasks(empty, !acted && !refused, refused ? 0 : 1);
+}
+
+// A schedule just made of the plan that took none of its events is taken away again, the schedule
+// current before it current again and the design viewer's event kind as it was: false where the
+// schedule has an event.
+bool EventPlanner::DropScheduleWithoutEvents(const EventPlan& plan, const Text& current, int kind) {
+    const IHENSchedule* schedule = pDesign->FindOperatingSchedule(plan.name);
+    if (!schedule || schedule->GetNumberOfEvents() > 0) return false;
+    pDesign->RemoveSchedule(plan.name);
+    if (!current.empty()) pDesign->SelectSchedule(current);
+    if (pDesignViewer) pDesignViewer->nEventKind = kind;
+    return true;
 }

@@ -114,6 +114,15 @@ void HENDiagram::VariableStatus(const VarDescription& var, ModifyState& state, i
     if (!Form().VariableStatus(var, state)) return CanvasPlane::VariableStatus(var, state, detail);
     // Only a user configuration can be renamed.
     if (var.Type() == 1519 && var.Number() == 202 && !UserConfigurationSelected()) state = ReadOnlyState;
+    // The line of a stream the configuration keeps hidden (a utility where only process streams are
+    // shown) is not one a switch shows: arranging would hide it again.
+    if (var.Type() == 104 && (var.Number() == 220 || var.Number() == 230)) {
+        const auto& order = ShownStreamOrder();
+        const int i = var.Offset(0);
+        const HENDiagramConfiguration& config = *m_configurations[static_cast<std::size_t>(m_selected)];
+        if (i >= 0 && i < static_cast<int>(order.size()) && config.KeepsHidden(order[static_cast<std::size_t>(i)]))
+            state = ReadOnlyState;
+    }
 }
 
 int HENDiagram::StreamRows(const VarDescription&, DimInfo& dims) {

@@ -41,6 +41,14 @@ std::vector<std::string> errors(std::uint64_t from) {
     return out;
 }
 
+// The notices of what a command that did part of its work did not do.
+std::vector<std::string> notDone(std::uint64_t from) {
+    std::vector<std::string> out;
+    for (const SessionEntry& e : Session::Instance().Journal())
+        if (e.sequence >= from && e.event == SessionEvent::Response && e.number == 1) out.push_back(e.key.c_str());
+    return out;
+}
+
 class ViewEventPlanner : public ::testing::Test {
 protected:
     ViewEventPlanner() {
@@ -232,9 +240,11 @@ TEST_F(ViewEventPlanner, APlanNamedLikeAScheduleAddsNothingButItsScheduleIsUpdat
     planner->Specify(at("Switch.300", 1), 1.0);
 
     std::uint64_t from = Session::Instance().NextSequence();
-    // The plan refused makes the command a refusal; the other plan's schedule is made all the same.
-    EXPECT_EQ(0, planner->Message("CreateNewEvents"));
-    EXPECT_EQ(std::vector<std::string>{"EventNameFromXMLAlreadyInUse"}, errors(from));
+    // The other plan's schedule is made: the command did part of its work, and lists the plan it
+    // refused as not done.
+    EXPECT_EQ(1, planner->Message("CreateNewEvents"));
+    EXPECT_TRUE(errors(from).empty());
+    EXPECT_EQ(std::vector<std::string>{"EventNameFromXMLAlreadyInUse"}, notDone(from));
     ASSERT_EQ(1u, design.schedules["Event-P1"].size());
     EXPECT_EQ(-32767.0, design.schedules["Event-P1"][0].value);
     const auto& made = design.schedules["Event 2"];
@@ -249,9 +259,9 @@ TEST_F(ViewEventPlanner, APlanNamedLikeAScheduleAddsNothingButItsScheduleIsUpdat
 
     const recording_design::EngineLog::Mark mark = log.Now();
     from = mark.sequence;
-    planner->Message("ExecuteNewEvents");
+    EXPECT_EQ(1, planner->Message("ExecuteNewEvents"));
     // The fouling task has no event in the schedule made before: it is named, not applied.
-    EXPECT_EQ(std::vector<std::string>{"EventTaskNotApplied"}, errors(from));
+    EXPECT_EQ(std::vector<std::string>{"EventTaskNotApplied"}, notDone(from));
     ASSERT_EQ(1u, design.schedules["Event-P1"].size());
     EXPECT_EQ(0.45, design.schedules["Event-P1"][0].value);
     const std::vector<std::string> trace = log.Trace(mark);
