@@ -73,15 +73,17 @@ extern "C" int KestrinExtractCaseDocument(IHeatIntegrationScenario* scenario, co
         return 0;
     }
     const int kind = static_cast<int>(type);
-    Case* document = extraction->GetCase(path);
-    if (!document) {
+    // The reader's own words for a document that does not read, else the path and `what`.
+    const auto refused = [&](const char* what) {
         const auto* provider = dynamic_cast<const SimulatorCaseProvider*>(extraction);
         copyOut(provider && !provider->GetLastReadResult().message.empty()
                     ? std::string(provider->GetLastReadResult().message)
-                    : std::string(path) + ": cannot be read as a simulator case",
+                    : std::string(path) + what,
                 error, size);
         return 0;
-    }
+    };
+    Case* document = extraction->GetCase(path);
+    if (!document) return refused(": cannot be read as a simulator case");
     if (document->GetSource() == "spreadsheet") {
         copyOut(std::string(path) + " is a spreadsheet case; extract it with --into CASE", error, size);
         return 0;
@@ -90,10 +92,13 @@ extern "C" int KestrinExtractCaseDocument(IHeatIntegrationScenario* scenario, co
     config->SetImportPathForSimulator(kind);
     config->SetFileToExtract(path);
     Case* hostCase = extraction->GetDocumentCase();
-    if (kind == 0) scenario->ExtractFromVelmorCase(path, hostCase);
-    else if (kind == 1) scenario->ExtractFromQuorvexCase(path, hostCase);
-    else scenario->ExtractFromProIICase(path, hostCase);
-    return 1;
+    int extracted = 0;
+    if (kind == 0) extracted = scenario->ExtractFromVelmorCase(path, hostCase);
+    else if (kind == 1) extracted = scenario->ExtractFromQuorvexCase(path, hostCase);
+    else extracted = scenario->ExtractFromProIICase(path, hostCase);
+    // A case held from an earlier extraction is read again from its document, which may since
+    // have gone or been damaged: the scenario then kept what it had.
+    return extracted == 1 ? 1 : refused(": could not be extracted into this scenario");
 }
 
 extern "C" int KestrinRefreshCaseDocument(IHeatIntegrationScenario* scenario, const char* path, const char* solved,

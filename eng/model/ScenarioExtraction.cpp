@@ -13,6 +13,14 @@
 namespace {
 const char* const kTransferFromExcel = "TransferFromExcel";
 const char* const kExcelSegmentation = "ExcelSegmentation";
+
+// The import object of the case an extraction of `path` ran on, which stays with the scenario so
+// that a later extraction of the same case refreshes it rather than destroying it. None for an
+// extraction refused before it ran: the case held may carry another scenario's.
+Createable* ImportOfExtraction(IDataExtraction& extraction, const CPString& path, int result) {
+    Case* extracted = result == 1 ? extraction.GetCase(path) : nullptr;
+    return extracted ? extracted->GetVelmorToTarsilImport() : nullptr;
+}
 }  // namespace
 
 DataExtractionConfig* CPIScenario::GetDataExtractionConfig() {
@@ -59,14 +67,11 @@ int CPIScenario::ExtractFromSimulatorCase(const CPString& path, Case* caseObject
     if (!extraction || !caseObject) return 0;
     CPString segmentation;
     const int result = extraction->Extract(path, caseObject, kind, segmentation, *this);
-    // The import object stays with the scenario as after an extraction by case name, so that a
-    // later extraction of the same case refreshes it rather than destroying it.
-    Case* extracted = extraction->GetCase(path);
-    if (extracted) KeepImport(extracted->GetVelmorToTarsilImport());
+    if (Createable* import = ImportOfExtraction(*extraction, path, result)) KeepImport(import);
     if (result != 1) return 0;
     if (!m_pExtractionConfig) return 1;
     PrependNote(notePrefix, path);
-    ReloadSubFlowsheets(extracted);
+    ReloadSubFlowsheets(extraction->GetCase(path));
     return 1;
 }
 
@@ -101,12 +106,11 @@ int CPIScenario::ExtractFromExcelFile(const CPString& path, Case* caseObject) {
     if (m_nExcelTransferResult == IDataExtraction::SpreadsheetExtract) {
         CPString segmentation;
         const int result = extraction->Extract(path, caseObject, IDataExtraction::KindSpreadsheet, segmentation, *this);
-        Case* extracted = extraction->GetCase(path);
-        if (extracted) KeepImport(extracted->GetVelmorToTarsilImport());
+        if (Createable* import = ImportOfExtraction(*extraction, path, result)) KeepImport(import);
         if (result == 1) {
             done = 1;
             PrependNote("Extracted data from Excel File ", path);
-            ReloadSubFlowsheets(extracted);
+            ReloadSubFlowsheets(extraction->GetCase(path));
             DataExtractionConfig* config = GetDataExtractionConfig();
             if (segmentation == "None") config->SetSettingValue(kExcelSegmentation, 0.0);
             else if (segmentation == "Automatic") config->SetSettingValue(kExcelSegmentation, 1.0);
@@ -130,6 +134,8 @@ int CPIScenario::ExtractFromCase(const char* caseName) {
     // A refresh reads the solved case the earlier extraction worked on; anything else extracts the
     // document as it reads.
     if (!simulatorCase->GetCaseRefresh()) simulatorCase = extraction->GetCaseAsRead(caseName);
+    else if (simulatorCase->GetVelmorToTarsilImport() && simulatorCase->GetVelmorToTarsilImport() != m_pKeptImport)
+        return 0;  // another scenario's extraction: nothing of this one's to refresh, and that one keeps its own
     if (!simulatorCase) return 0;
     // A case extracted afresh gets a new import object: the old ones go (an object another
     // holder still keeps lives on there).

@@ -224,10 +224,24 @@ struct NestedCase : SplitExtraction {
 
 // Each splitter's fractions are shares of the flow entering it: the inner tee's 0.5 and 1.5 of the
 // 2 kg/s reaching it, from the flows, from a spreadsheet's splits of the whole stream (1/6 and 1/2)
-// and, on a refresh, from the new flows, whatever order the design lists its splitters in.
+// and, on a refresh, from the new flows, whatever order the design lists its splitters in; so too
+// for the same plant extracted a second time into the scenario, whose splitters bear the free names
+// "T1_2" and "T2_2" beside the first run's.
 TEST(ExistingNetworkBranches, ATeeOnABranchTakesSharesOfItsOwnInflow) {
-    for (bool sheet : {false, true}) {
+    for (const char* row : {"flows", "sheet", "second extraction"}) {
+        const bool sheet = std::string(row) == "sheet", second = std::string(row) == "second extraction";
         NestedCase c;
+        // The plant the second run reads: a document as it reads, not the case the first run changed.
+        NestedCase again;
+        NestedCase& read = second ? again : c;
+        std::unique_ptr<VelmorToTarsilImport> first;
+        if (second) {
+            c.Run();
+            first = std::move(c.import);
+            c.import = std::make_unique<VelmorToTarsilImport>(c.p.scenario, &c.access, &again.b.simulatorCase);
+            c.import->Extract();
+        }
+        const std::string t1 = second ? "T1_2" : "T1", t2 = second ? "T2_2" : "T2";
         if (sheet) {
             c.p.scenario->GetDataExtractionConfig()->SetSettingValue("TransferFromExcel", 1.0);
             for (auto [tee, shares] : {std::pair<CPItem*, std::pair<double, double>>{c.tee, {1.0 / 3.0, 2.0 / 3.0}},
@@ -237,14 +251,14 @@ TEST(ExistingNetworkBranches, ATeeOnABranchTakesSharesOfItsOwnInflow) {
                 splits->AddSubValue("", shares.second, CPValue::Specified);
             }
         }
-        c.Run();
+        if (!second) c.Run();
         ASSERT_NE(c.Stream(), nullptr);
-        const std::vector<double> outer = c.Shares("T1"), inner = c.Shares("T2");
-        ASSERT_EQ(outer.size(), 2u) << sheet;
-        ASSERT_EQ(inner.size(), 2u) << sheet;
-        EXPECT_NEAR(outer[0], 1.0 / 3.0, 1e-9) << sheet;
-        EXPECT_NEAR(inner[0], 0.25, 1e-9) << sheet;
-        EXPECT_NEAR(inner[1], 0.75, 1e-9) << sheet;
+        const std::vector<double> outer = c.Shares(t1.c_str()), inner = c.Shares(t2.c_str());
+        ASSERT_EQ(outer.size(), 2u) << row;
+        ASSERT_EQ(inner.size(), 2u) << row;
+        EXPECT_NEAR(outer[0], 1.0 / 3.0, 1e-9) << row;
+        EXPECT_NEAR(inner[0], 0.25, 1e-9) << row;
+        EXPECT_NEAR(inner[1], 0.75, 1e-9) << row;
         if (sheet) continue;
         IHENDesign* design = c.import->GetBaseDesign();
         const StreamChain* chain = c.import->GetStreamChain(c.Stream()->GetName());
@@ -253,12 +267,12 @@ TEST(ExistingNetworkBranches, ATeeOnABranchTakesSharesOfItsOwnInflow) {
         for (CNode* splitter : design->GetSplittersOnStream(c.Stream()))
             for (int k = 0; CNode* branch = design->GetSplitterBranch(splitter, k); ++k)
                 branch->addVariable("SplitFraction", value(branch, "SplitFraction"), 1, 1);
-        CaseBuilder::Num(c.b21, "MassFlow", 0.75);
-        CaseBuilder::Num(c.b22, "MassFlow", 1.25);
+        CaseBuilder::Num(read.b21, "MassFlow", 0.75);
+        CaseBuilder::Num(read.b22, "MassFlow", 1.25);
         c.import->RefreshSplitFractions(*chain, *design, *c.Stream());
-        EXPECT_NEAR(c.Shares("T1")[0], 1.0 / 3.0, 1e-9);
-        EXPECT_NEAR(c.Shares("T2")[0], 0.375, 1e-9);
-        EXPECT_NEAR(c.Shares("T2")[1], 0.625, 1e-9);
+        EXPECT_NEAR(c.Shares(t1.c_str())[0], 1.0 / 3.0, 1e-9) << row;
+        EXPECT_NEAR(c.Shares(t2.c_str())[0], 0.375, 1e-9) << row;
+        EXPECT_NEAR(c.Shares(t2.c_str())[1], 0.625, 1e-9) << row;
     }
 }
 

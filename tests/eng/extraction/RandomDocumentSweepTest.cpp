@@ -286,6 +286,16 @@ void Sweep(std::uint32_t seed, const random_case::Options& options, const Checks
 
     if (checks.twice && !held && network) {
         const int units = network->GetNumberOfHeatExchangers();
+        // The document damaged on disk since the first run: the second is refused with the
+        // reader's words, and the scenario keeps what it had.
+        const std::string name = "random-document-" + std::to_string(getpid()) + ".vmc";
+        WriteFile(name, d.text.substr(0, d.text.size() / 2));
+        *message = '\0';
+        if (KestrinExtractCaseDocument(p.scenario, path.c_str(), message, sizeof message) != 0 || !*message)
+            findings.Add("a damaged document extracted again is no refusal", seed, message);
+        else if (Streams(*p.scenario).size() != streams.size() || network->GetNumberOfHeatExchangers() != units)
+            findings.Add("a damaged document extracted again changed the scenario", seed, message);
+        WriteFile(name, d.text);
         alarm(20);
         const int second = KestrinExtractCaseDocument(p.scenario, path.c_str(), message, sizeof message);
         alarm(0);
@@ -371,11 +381,19 @@ TEST(RandomDocumentSweep, EveryDocumentExtractsWithItsEndsAndLoads) {
 }
 
 // Documents of every kind extracted twice into one scenario: the second run reads the document,
-// not the case the first run changed, and places its units beside the first run's.
+// not the case the first run changed, and places its units beside the first run's; damaged on disk
+// between the runs, it is refused and the scenario keeps what it had.
+random_case::Options Everything(int seed);
+random_case::Options WideAndNestedTees(int seed);
+
 TEST(RandomDocumentSweep, EveryDocumentExtractedTwiceGivesASatisfiedNetwork) {
     Checks twice{false, true, true};
     twice.twice = true;
-    EXPECT_EQ("", SweepFaults(Documents(200), [](int) { return random_case::Options{}; }, twice));
+    const struct {
+        int count;
+        random_case::Options (*options)(int);
+    } rows[] = {{200, [](int) { return random_case::Options{}; }}, {60, WideAndNestedTees}, {60, Everything}};
+    for (const auto& row : rows) EXPECT_EQ("", SweepFaults(Documents(row.count), row.options, twice));
 }
 
 // Documents whose network was left uncalculated at 0 degrees of freedom: a unit of fixed duty with a
@@ -383,8 +401,6 @@ TEST(RandomDocumentSweep, EveryDocumentExtractedTwiceGivesASatisfiedNetwork) {
 // stream from an exchanger, after the mixer of its branch beside a bypass, or past a further unit
 // of fixed duty; a process exchanger alike on either side). Seeds of default documents, and of
 // documents of every kind and of wide and nested tees (Everything and WideAndNestedTees, below).
-random_case::Options Everything(int seed);
-random_case::Options WideAndNestedTees(int seed);
 
 TEST(RandomDocumentSweep, DocumentsOnceLeftUncalculatedCalculate) {
     const auto plain = [](int) { return random_case::Options{}; };

@@ -2,7 +2,9 @@
 // what a spreadsheet check answers.
 #include "tests/eng/extraction/ExtractionTestSupport.h"
 
+#include "module/HostExtraction.h"
 #include "ralvex/Case.h"
+#include "tests/support/RandomSimulatorCase.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,31 @@ TEST(SimulatorCaseProvider, KindsAndSpreadsheetChecks) {
     // Without a callback nothing is extracted.
     SimulatorCaseProvider bare;
     EXPECT_EQ(bare.Extract(simulation, nullptr, 0, segmentation, *p.scenario), 0);
+}
+
+// One document extracted into two scenarios of a project, damaged on disk before the second: the
+// second is refused, its refresh finds nothing of its own to refresh, and the first scenario's
+// extraction still refreshes.
+TEST(SimulatorCaseProvider, ADocumentRefusedToAnotherScenarioLeavesItNothingToRefresh) {
+    ExtractionProject p;
+    ASSERT_TRUE(p.project.AddScenario("Other"));
+    IHeatIntegrationScenario* other = nullptr;
+    ASSERT_TRUE(p.project.GetScenario("Other", other) && other);
+    const std::string text = random_case::Generate(4).text;
+    const std::string path = WriteFile("two-scenarios.vmc", text);
+    char message[1024] = {};
+    ASSERT_EQ(1, KestrinExtractCaseDocument(p.scenario, path.c_str(), message, sizeof message)) << message;
+    const int streams = p.scenario->GetNumberOfProcessStreams();
+    ASSERT_GT(streams, 0);
+    WriteFile("two-scenarios.vmc", text.substr(0, text.size() / 2));
+    EXPECT_EQ(0, KestrinExtractCaseDocument(other, path.c_str(), message, sizeof message));
+    EXPECT_NE(std::string::npos, std::string(message).find(path)) << message;
+    EXPECT_EQ(0, other->GetNumberOfProcessStreams());
+    WriteFile("two-scenarios.vmc", text);
+    EXPECT_EQ(0, KestrinRefreshCaseDocument(other, path.c_str(), path.c_str(), message, sizeof message));
+    EXPECT_EQ(0, other->GetNumberOfProcessStreams());
+    EXPECT_EQ(1, KestrinRefreshCaseDocument(p.scenario, path.c_str(), path.c_str(), message, sizeof message)) << message;
+    EXPECT_EQ(streams, p.scenario->GetNumberOfProcessStreams());
 }
 
 }  // namespace

@@ -140,12 +140,16 @@ int HIDesignViewerScenario::ImportVelmorScenario(const Text& path, bool cached) 
     IDataExtraction* extraction = extractionOf(myScenario);
     Case* held = extraction ? extraction->GetCase(path) : nullptr;
     // A case that is not there, or not read, brings nothing in, with or without a user to tell:
-    // the answer says which of the two it was.
-    if (!held) {
-        holdDiagrams(false);
+    // the answer says which of the two it was. (A case held from an earlier import is read again
+    // from its document, which may have gone since.)
+    const auto refused = [&] {
         // "XYZ" names no file: the case the extraction would hold under it.
         ErrorMsg(isFileOnDisk(path) ? "CouldNotBuildVelmorCase" : "CouldNotFindVelmorFile", path == "XYZ" ? Text() : path);
         return 0;
+    };
+    if (!held) {
+        holdDiagrams(false);
+        return refused();
     }
     held->SetCaseCached(cached);
     SignalBusy(true);
@@ -153,10 +157,7 @@ int HIDesignViewerScenario::ImportVelmorScenario(const Text& path, bool cached) 
     SignalBusy(false);
     const bool grew = numberOfStreams(myScenario) > before;
     holdDiagrams(false);
-    if (result != 1) {
-        ErrorMsg("CouldNotBuildVelmorCase", path);
-        return 0;
-    }
+    if (result != 1) return refused();
     // A case read whole that brought no stream in: the user is told and the wizard closed; an
     // automation client, which may import a case into the scenario it already fills, is answered 1.
     if (!grew && !IsAutomationStartup()) {

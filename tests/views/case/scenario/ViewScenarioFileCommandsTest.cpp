@@ -321,6 +321,31 @@ TEST_F(ViewScenarioFileCommands, TheImportWordTakesANumberAndATrimmedPath) {
     EXPECT_EQ((std::vector<Text>{"SimulationUtilityDatabase", "UtilitiesFromSimulation"}), keys(m, SessionEvent::ConfigSet));
 }
 
+// A case imported once is read again from its document on the next import: a document gone since
+// is not found, one damaged since is not built, and neither runs the extraction.
+TEST_F(ViewScenarioFileCommands, AnImportAgainOfADocumentGoneOrDamagedSinceSaysWhich) {
+    ASSERT_NE(nullptr, provider);
+    const struct {
+        const char* name;
+        const char* text;  // the document now; null: gone
+        const char* key;
+    } rows[] = {{"gone", nullptr, "CouldNotFindVelmorFile"}, {"damaged", "<simcase version=\"1\"", "CouldNotBuildVelmorCase"}};
+    for (const auto& r : rows) {
+        const std::string path = writeFile(std::string(r.name) + ".vmc", kCase);
+        ASSERT_EQ(1, viewer->ImportVelmorScenario(path, true)) << r.name;
+        const int ran = runs;
+        if (r.text) writeFile(std::string(r.name) + ".vmc", r.text);
+        else std::remove(path.c_str());
+        const int before = streams();
+        const std::uint64_t m = mark();
+        EXPECT_EQ(0, viewer->ImportVelmorScenario(path, true)) << r.name;
+        EXPECT_EQ(std::vector<Text>{r.key}, keys(m, SessionEvent::Error)) << r.name;
+        EXPECT_EQ(ran, runs) << r.name;
+        EXPECT_EQ(before, streams()) << r.name;
+        std::remove(path.c_str());
+    }
+}
+
 struct GrowthCase {
     bool automation;
     int result;      // the extraction's
