@@ -437,6 +437,8 @@ public:
     // ---- case file ----
     bool Store(ILurmetBinaryFile& file) const override;
     bool Recall(ILurmetBinaryFile& file) override;
+    bool RecalledRecordsHold() const override { return !m_operatingRecordsRead || OperatingRecordsHold(); }
+    bool HoldsExecutedFlow(const char* stream, double flow) const override;
 
     // ---- network calculator ----
     // The design's calculator over its flowsheet (built when the design is made or read back).
@@ -724,7 +726,8 @@ public:
     bool WritesOperatingValues() const override { return m_restatingStreams || (m_operationLocked && !m_active); }
     // Another design of the scenario writes its values into the streams this design reads.
     bool AnotherDesignWritesOperatingValues() const;
-    // Before this design writes a lock's restatement or a what-if into the scenario's streams, every
+    // Before this design writes a lock's restatement, a what-if or its default state (a reset, the
+    // unlock) into the scenario's streams, every
     // other locked design whose executed what-if they hold goes back to its default state (its
     // results stand: its plant is the same), so that the streams hold the process data again.
     void ReturnOtherDesignsToTheirDefaultState();
@@ -880,6 +883,10 @@ private:
     // Whether the operating records read hold together: the names they give are the case's, and
     // a locked design's state is its own snapshot of the streams.
     bool OperatingRecordsHold() const;
+    // The executed schedule's mass-flow event on `stream`, if it has one.
+    const IHENEvent* ExecutedFlowEvent(const char* stream) const;
+    // The case read held operating records (version 12 on), judged once every design is read.
+    bool m_operatingRecordsRead = false;
     // The values older records kept otherwise on their exchangers.
     void MigrateExchangerValues(int version);
     bool StoreStudies(ILurmetBinaryFile& file) const;

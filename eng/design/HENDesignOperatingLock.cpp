@@ -435,6 +435,7 @@ void CPIHENDesign::ModifyOperation() {
 void CPIHENDesign::UnlockOperation() {
     // Not locked, the default state is the last lock's and the units hold what was typed since.
     if (!m_operationLocked) return;
+    ReturnOtherDesignsToTheirDefaultState();
     Deactivate();
     m_operationLocked = false;
     m_operatingPointRefusal = CPString();

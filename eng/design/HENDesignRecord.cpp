@@ -207,6 +207,7 @@ void CPIHENDesign::TakeOverRecalled(CPIHENDesign& read) {
     std::swap(m_currentSchedule, read.m_currentSchedule);
     std::swap(m_scheduleCounter, read.m_scheduleCounter);
     std::swap(m_executedSchedule, read.m_executedSchedule);
+    m_operatingRecordsRead = read.m_operatingRecordsRead;
     std::swap(m_defaultStudy, read.m_defaultStudy);
     std::swap(m_studies, read.m_studies);
     std::swap(m_currentStudy, read.m_currentStudy);

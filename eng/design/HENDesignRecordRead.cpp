@@ -196,7 +196,26 @@ bool CPIHENDesign::ReadRecord(ILurmetBinaryFile& file) {
     if (version > 20 && !file.ReadCPString(m_textC)) return false;
     if (version > 21 && !file.ReadCPString(m_operatingPointRefusal)) return false;
     if (!file.EndRecord(record)) return false;
-    return version < 12 || OperatingRecordsHold();
+    m_operatingRecordsRead = version >= 12;
+    return true;
+}
+
+const IHENEvent* CPIHENDesign::ExecutedFlowEvent(const char* stream) const {
+    const HENOperatingSchedule* executed = m_executedSchedule.empty() ? nullptr : FindSchedule(m_executedSchedule);
+    for (int i = 0; executed && i < executed->GetNumberOfEvents(); ++i) {
+        const IHENEvent* event = executed->GetEvent(i);
+        const char* variable = event ? event->GetVariableName() : nullptr;
+        const char* target = event ? event->GetTargetName() : nullptr;
+        if (variable && target && std::strcmp(variable, "MassFlow") == 0 && std::strcmp(target, stream) == 0)
+            return event;
+    }
+    return nullptr;
+}
+
+bool CPIHENDesign::HoldsExecutedFlow(const char* stream, double flow) const {
+    const IHENEvent* event = m_operationLocked && stream ? ExecutedFlowEvent(stream) : nullptr;
+    return event && std::fabs(event->GetNewValue() - flow) <=
+                        1e-9 * std::max({1.0, std::fabs(flow), std::fabs(event->GetNewValue())});
 }
 
 bool CPIHENDesign::OperatingRecordsHold() const {
@@ -214,15 +233,13 @@ bool CPIHENDesign::OperatingRecordsHold() const {
     const auto agrees = [](double a, double b) {
         return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
     };
-    const auto flowEvent = [&](const char* stream) -> const IHENEvent* {
-        for (int i = 0; executed && i < executed->GetNumberOfEvents(); ++i) {
-            const IHENEvent* event = executed->GetEvent(i);
-            const char* variable = event ? event->GetVariableName() : nullptr;
-            const char* target = event ? event->GetTargetName() : nullptr;
-            if (variable && target && std::strcmp(variable, "MassFlow") == 0 && std::strcmp(target, stream) == 0)
-                return event;
-        }
-        return nullptr;
+    // The streams are the scenario's: one another locked design's executed what-if changed holds
+    // that what-if's flow, which is no disagreement with this design's process data.
+    const auto anotherDesignHolds = [&](const char* stream, double flow) {
+        IHENDesign* design = nullptr;
+        for (int i = 0; m_scenario && m_scenario->GetDesign(i, design, 0); ++i)
+            if (design && design != this && design->HoldsExecutedFlow(stream, flow)) return true;
+        return false;
     };
     for (int i = 0; i < m_state->GetNumberOfStreams(); ++i) {
         const char* name = m_state->GetStreamName(i);
@@ -231,14 +248,14 @@ bool CPIHENDesign::OperatingRecordsHold() const {
         if (!record || !record->stream || record->massFlow == kEmptyValue ||
             !record->stream->GetValue("MassFlow", flow, 0) || flow == kEmptyValue)
             continue;
-        const IHENEvent* changed = flowEvent(name);
+        const IHENEvent* changed = ExecutedFlowEvent(name);
         // An event retyped after its run leaves the schedule's results unsolved and the units at
         // that run's point: the stream holds the flow the run gave, which the event no longer
         // names; only the event's base is the default state's then.
         const bool runStands = executed && executed->GetStatus() != 0;
         if (changed ? !agrees(record->massFlow, changed->GetBaseValue()) ||
                           (runStands && !(agrees(flow, changed->GetNewValue()) || agrees(flow, record->massFlow)))
-                    : !agrees(record->massFlow, flow))
+                    : !agrees(record->massFlow, flow) && !anotherDesignHolds(name, flow))
             return NoteCaseDamage(designLabel(m_name) + ": the default state gives stream \"" + std::string(name) +
                                   "\" a mass flow of " + CaseDamageValue(record->massFlow) +
                                   (changed ? " where the executed schedule started from " +

@@ -121,8 +121,12 @@ void CPIHENDesign::MarkOperatingResultsStale(const HENState* before) {
 }
 
 void CPIHENDesign::ResetDefaultState() {
-    Deactivate();
     m_executedSchedule = CPString();
+    // The default state written into the scenario's streams would take them from under another
+    // design's executed what-if, which would then claim a plant the streams no longer hold. That
+    // design solves its own default point while this one is still active, not writing.
+    ReturnOtherDesignsToTheirDefaultState();
+    Deactivate();
     DefaultState().ApplyToDesign();
     m_operatingSolution = 0;
     Activate(1);

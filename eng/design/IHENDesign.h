@@ -561,6 +561,11 @@ public:
     // ---- case file ----
     virtual bool Store(ILurmetBinaryFile& file) const = 0;
     virtual bool Recall(ILurmetBinaryFile& file) = 0;
+    // Read with the rest of its scenario's designs: whether its operating records hold together
+    // (a stream may hold another locked design's executed what-if, read before or after this one).
+    virtual bool RecalledRecordsHold() const { return true; }
+    // Whether this design's executed schedule changes `stream`'s mass flow to `flow`.
+    virtual bool HoldsExecutedFlow(const char* /*stream*/, double /*flow*/) const { return false; }
 
     // ---- utility placement, exchanger specifications and optimiser runs ----
     // Results of an optimiser run: new values left in the design, nothing changed, and no

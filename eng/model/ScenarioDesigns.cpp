@@ -140,6 +140,9 @@ int CPIScenario::RemoveDesign(const CPString& name, bool rank) {
     IHENDesign* design = DesignByName(name);
     if (!design) return 0;
     const CPString removedName = name;
+    // A locked design's executed what-if is in the scenario's streams: gone with the design, it
+    // would stay there as the process data. The design gives the streams its default state first.
+    if (design->GetOperationLocked() && design->GetExecutedScheduleName()) design->ResetDefaultState();
     SendAMessage(1, removedName, Self());
     m_pDesigns->RemoveKeyString(removedName);
     std::erase(m_retrofitRunResults, design);

@@ -201,6 +201,11 @@ bool ScenarioRecord::RecallDesigns(CPIScenario& s, ILurmetBinaryFile& file, int 
         }
         s.RegisterWithDesign(*design);
     }
+    for (IHENDesign* design : *s.m_pDesigns)
+        if (!design->RecalledRecordsHold()) {
+            s.DestroyAllDesigns();
+            return false;
+        }
     if (version < SinceBaseDesignName) s.m_nDesignCounter = count;
     return true;
 }

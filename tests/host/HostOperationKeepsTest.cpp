@@ -1824,6 +1824,7 @@ TEST_F(HostOperationKeeps, ADesignsWhatIfIsItsOwn) {
         std::vector<double> results;
         bool study = false;
         std::vector<double> point{240, 150, 80, 90, 30};  // the default point of the design looked at
+        int designs = 2;  // in the scenario at the end
     } rows[] = {
         {"the copy locked over Network's run",
          network + lock + study + run("0.55") + back + copy + lock + back + network,
@@ -1835,7 +1836,25 @@ TEST_F(HostOperationKeeps, ADesignsWhatIfIsItsOwn) {
          copy + lock + run("0.6") + back + network + lock + run("0.55") + back + copy +
              "cmd ModifyOperation\nset Area.302.1 50\n",
          {}, false, {240, sized, 230 - sized, 90, 180 - sized}},
+        // Network's default state written back into the streams takes them from under the copy's run.
+        {"Network reset under the copy's run",
+         network + lock + back + copy + lock + run("0.6") + back + network + "cmd ResetDefaultState\n" + back + copy,
+         {240, c1More, 276 - c1More, 90, 180 - c1More}},
+        {"Network unlocked under the copy's run",
+         network + lock + back + copy + lock + run("0.6") + back + network + "cmd UnlockOperation\n" + back + copy,
+         {240, c1More, 276 - c1More, 90, 180 - c1More}},
+        // Deleted, Network gives the streams back their process data: the copy locked after it
+        // runs at C1's 0.5 kg/s, not at the what-if's 0.55 kg/s.
+        {"Network deleted with its run",
+         network + lock + run("0.55") + back + back + back +
+             "attach Viewable.299 Network\nanswer 1\nexpect ConfirmDeleteHENDesign\ncmd RemoveFromDesignView\n"
+             "open HIDesignViewerProject.200.0\nopen HIDesignViewerScenario.200.0\n" + network + lock +
+             "cmd AddScheduleToDesign\n",
+         {}, false, {240, 150, 80, 90, 30}, 1},
     };
+    // Saved with another design's what-if in the streams, the case reopens as it was saved, and
+    // saved again is the same bytes.
+    const std::string looked = "text ExtraData.230\nget HeatFlow.304.[]\n" + back;
     for (const Row& row : rows) {
         const std::string steps = clone + row.steps;
         ScratchFile script("operation-two-designs", "script.txt",
@@ -1843,8 +1862,29 @@ TEST_F(HostOperationKeeps, ADesignsWhatIfIsItsOwn) {
                                    "open ScheduleTypeView.301(Event Summary)\nget HeatFlow.300.1.[]\nopen MyOwnerObject\n"
                                    "cmd OpenTrendAnalysisView\nopen @last\nopen TrendNodeViewObject.300\n"
                                    "open StudyNodeView.300.0\nset Enum.380 1\nset Enum.381 0\nget Temperature.450.0.0\n");
-        const HostRun out = RunHost("view " + operated->saved.path + " --open case --script " + script.path);
+        ScratchFile saved("operation-two-designs", "saved.case", "", false),
+            again("operation-two-designs", "again.case", "", false), third("operation-two-designs", "third.case", "", false);
+        ScratchFile reopened("operation-two-designs", "reopen.txt",
+                             "open HIDesignViewerProject.200.0\nopen HIDesignViewerScenario.200.0\n" + network + looked +
+                                 (row.designs > 1 ? copy + looked : std::string()));
+        const HostRun out =
+            RunHost("view " + operated->saved.path + " --open case --script " + script.path + " --save " + saved.path);
         ASSERT_EQ(0, out.exitCode) << row.label << out.out;
+        const HostRun first = RunHost("view " + saved.path + " --open case --script " + reopened.path + " --save " + again.path);
+        const HostRun second = RunHost("view " + again.path + " --open case --script " + reopened.path + " --save " + third.path);
+        ASSERT_EQ(0, first.exitCode) << row.label << first.out;
+        EXPECT_EQ(FileContents(again.path), FileContents(third.path)) << row.label;
+        const auto said = [](const std::string& text, int step) {
+            const std::string head = "\n" + std::to_string(step) + ": text ExtraData.230\n";
+            const std::size_t at = text.find(head);
+            return at == std::string::npos ? std::string() : text.substr(at + head.size(), text.find('\n', at + head.size()) - at - head.size());
+        };
+        for (const int step : {4, 8}) {
+            if (step > 4 && row.designs < 2) break;
+            EXPECT_FALSE(ScriptValues(first.out, step + 1).empty()) << row.label << first.out;
+            EXPECT_EQ(said(first.out, step), said(second.out, step)) << row.label << step;
+            EXPECT_EQ(ScriptValues(first.out, step + 1), ScriptValues(second.out, step + 1)) << row.label << step;
+        }
         const int get = stepAfter(steps);
         expectNear(row.point, ScriptValues(out.out, get), 0.01, out.out);
         EXPECT_TRUE(has(out.out, std::to_string(get + 1) + ": text ExtraData.230\n  text Default operating state\n"))
