@@ -915,6 +915,13 @@ INSTANTIATE_TEST_SUITE_P(
                  kPlanner "cmd CreateNewEventPlan\nset Switch.300.0 1\nset Switch.300.1 1\ncmd CreateNewEvents\n"
                  "set Switch.300.1 0\nexpect EventTaskNotApplied\n",
                  "cmd ExecuteNewEvents", 1, "", ""},
+        // A plan's run refused (H1's supply typed to 60.4 C under its 0.0005 kg/s) while another of
+        // its tasks was changed (C1 0.55 -> 0.6 kg/s): no event of the schedule takes a new value.
+        Answered{"EventsRunRefusedWithAnotherTaskChanged", "locked", "--open design",
+                 kPlanner "cmd CreateNewEventPlan\nset MassFlow.301.0 0.0005\nset MassFlow.301.2 0.55\ncmd CreateNewEvents\n"
+                 "open MyOwnerObject\nopen MyOwnerObject\nset Temperature.402.0 60.4\nopen HIDesignViewerDesign.200.0\n"
+                 "cmd ShowEventPlannerView\nopen @last\nset MassFlow.301.2 0.6\n",
+                 "cmd ExecuteNewEvents", 0, "WhatIfRunRefused", "StreamFlow on H1"},
         Answered{"EventsOfAPlanFileWithEveryUnitGone", "locked", "--open design",
                  kPlanner "file " KESTRIN_TEST_DATA "/eventplans/units-gone.xml\ncmd OpenEventPlanFile\n", "cmd CreateNewEvents",
                  0, "EventTaskUnitUnknown", "E998"},

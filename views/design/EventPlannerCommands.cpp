@@ -17,6 +17,8 @@
 #include <cmath>
 #include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr int kScheduleMade = 0, kScheduleExists = 1;
@@ -219,6 +221,14 @@ double eventValue(const EventTask& t) { return t.keyword == "Remove" ? 0.0 : t.n
 // cannot (an inlet on the far side of the stream's target): then, for an event just made, the
 // event is taken out again, so that the schedule does not run on the old inlet unnoticed; an
 // event the schedule had keeps its value. The key is answered.
+// The key that refuses `value` for the unit's event of the current schedule, the event selected;
+// null where the value fits or the schedule has no such event.
+const char* eventValueRefusal(IHENDesign& design, const char* type, const Text& unit, double value) {
+    const char* label = design.FindScheduleEventLabel(type, unit.c_str());
+    if (!label || !design.SelectScheduleEvent(label)) return nullptr;
+    return design.GetCurrentEventValueRefusal(value);
+}
+
 const char* setEventValue(IHENDesign& design, const char* type, const Text& unit, double value, bool made) {
     const char* label = design.FindScheduleEventLabel(type, unit.c_str());
     if (!label || !design.SelectScheduleEvent(label)) return nullptr;
@@ -307,6 +317,7 @@ bool EventPlanner::UpdateScheduleEvents(const EventPlan& plan, bool report) {
     bool runRefused = false;
     if (current && plan.name == current) {
         std::unordered_set<std::string> updated, seen;
+        std::vector<std::pair<const char*, const EventTask*>> taken;
         forEachTask(plan, [&](const EventTask& t) {
             const char* type = pDesign->GetEventTypeName(event_tasks::KindOf(t.keyword));
             if (!type || (report && (refuseSecondTask(plan, t, seen) || refuseTaskValue(plan, t)))) return;
@@ -314,15 +325,19 @@ bool EventPlanner::UpdateScheduleEvents(const EventPlan& plan, bool report) {
             if (const char* label = pDesign->FindScheduleEventLabel(type, target.c_str())) updated.insert(label);
             else if (report) ErrorMsg("EventTaskNotApplied", MessageParameters{plan.name, t.keyword, t.unitName, plan.name});
             // A value the stream as it now is cannot take (process data typed since the plan was
-            // made) refuses the run, as every what-if run is refused: the event keeps its value.
-            const char* refused = setEventValue(*pDesign, type, target, eventValue(t), false);
-            if (refused && report) {
+            // made) refuses the run, as every what-if run is refused. Every value is judged before
+            // any is set, so a refused run leaves every event of the schedule as it was.
+            const char* refused = report ? eventValueRefusal(*pDesign, type, target, eventValue(t)) : nullptr;
+            if (refused) {
                 ErrorMsg("WhatIfRunRefused", Text(plan.name + ": the task " + t.keyword + " on " + t.unitName + " gives " +
                                                   FindString(refused)));
                 runRefused = true;
             }
+            taken.emplace_back(type, &t);
         });
         if (report) ReportEventsNotInPlan(plan, updated);
+        if (!runRefused)
+            for (const auto& [type, t] : taken) setEventValue(*pDesign, type, EventTarget(*t, type), eventValue(*t), false);
     }
     if (runRefused) return false;
     if (!pDesign->CanExecuteSchedule(plan.name)) return true;
