@@ -6,6 +6,7 @@
 #include "eng/extraction/SimulatorCaseProvider.h"
 #include "eng/model/IHeatIntegrationProject.h"
 #include "eng/model/IHeatIntegrationScenario.h"
+#include "eng/model/Scenario.h"
 #include "eng/core/ModuleEntry.h"
 #include "lumeth/Session.h"
 #include "ralvex/Case.h"
@@ -82,7 +83,7 @@ extern "C" int KestrinExtractCaseDocument(IHeatIntegrationScenario* scenario, co
                 error, size);
         return 0;
     };
-    Case* document = extraction->GetCase(path);
+    Case* document = extraction->GetCaseAsRead(path);
     if (!document) return refused(": cannot be read as a simulator case");
     if (document->GetSource() == "spreadsheet") {
         copyOut(std::string(path) + " is a spreadsheet case; extract it with --into CASE", error, size);
@@ -110,16 +111,21 @@ extern "C" int KestrinRefreshCaseDocument(IHeatIntegrationScenario* scenario, co
         copyOut("the module offers no data extraction", error, size);
         return 0;
     }
+    const auto nothingToRefresh = [&] {
+        copyOut(std::string(path) + " was not extracted into this scenario before: nothing to refresh", error, size);
+        return 0;
+    };
+    // The solved values go onto the case only when it carries this scenario's extraction: a
+    // refresh refused changes nothing another scenario's extraction of the case then reads.
+    const auto* own = dynamic_cast<const CPIScenario*>(scenario);
+    if (!own || !own->HoldsExtractionOf(provider->GetHeldCase(path))) return nothingToRefresh();
     if (provider->ApplySolvedDocument(path, solved) != 1) {
         const CaseReadResult& read = provider->GetLastReadResult();
         copyOut(read.message.empty() ? std::string(solved) + ": cannot be applied to " + path : std::string(read.message),
                 error, size);
         return 0;
     }
-    if (scenario->ExtractFromCase(path) != 1) {
-        copyOut(std::string(path) + " was not extracted into this scenario before: nothing to refresh", error, size);
-        return 0;
-    }
+    if (scenario->ExtractFromCase(path) != 1) return nothingToRefresh();
     return 1;
 }
 

@@ -52,11 +52,12 @@ public:
                         IHeatIntegrationScenario& scenario) = 0;
     // The case of that name (a document path), opened on first use and kept; null when none.
     virtual Case* GetCase(const CPString& name) = 0;
-    // The case of that name as its document reads, for a fresh extraction. An extraction changes
-    // the case it works on (boundary items, names of the streams it made, unknown items dropped),
-    // so a case an extraction has worked on is read again from its document in place of the one
-    // held (whose import object lives on where it is still kept, as after ReleaseCase). Null when
-    // the document cannot be read; the held case then stays.
+    // The case of that name as its document reads, for a fresh extraction or a check of its kind.
+    // An extraction changes the case it works on (boundary items, names of the streams it made,
+    // unknown items dropped) and the document may have been replaced since it was opened, so a
+    // held case is read again from its document in place of the one held (whose import object
+    // lives on where it is still kept, as after ReleaseCase). Null when the document cannot be
+    // read; the held case then stays.
     virtual Case* GetCaseAsRead(const CPString& name) = 0;
     // The case of the host's own document, which simulator data are read into; made on first use.
     virtual Case* GetDocumentCase() = 0;

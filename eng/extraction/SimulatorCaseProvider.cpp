@@ -55,15 +55,21 @@ Case* SimulatorCaseProvider::GetCase(const CPString& name) {
     return c;
 }
 
+Case* SimulatorCaseProvider::GetHeldCase(const CPString& name) const {
+    auto it = m_cases.find(name);
+    return it == m_cases.end() ? nullptr : it->second.get();
+}
+
+// A held case is read again even where no extraction has worked on it: the document may have been
+// replaced since it was opened (a check that refused it, say), and the answer is the document's now.
 Case* SimulatorCaseProvider::GetCaseAsRead(const CPString& name) {
-    Case* held = GetCase(name);
-    if (!held || !m_worked.count(held)) return held;
+    Case* held = GetHeldCase(name);
+    if (!held) return GetCase(name);
     std::unique_ptr<Case> fresh;
     m_lastRead = CaseReader::ReadFile(name, fresh);
     if (m_lastRead.status != CaseReadStatus::Ok) return nullptr;
     // Whether the case stays open after an extraction is the holder's choice, not the document's.
     fresh->SetCaseCached(held->GetCaseCached());
-    m_worked.erase(held);
     std::unique_ptr<Case>& slot = m_cases[name];
     slot = std::move(fresh);
     return slot.get();
@@ -84,13 +90,11 @@ int SimulatorCaseProvider::ApplySolvedDocument(const CPString& caseName, const C
 void SimulatorCaseProvider::ReleaseCase(const CPString& name) {
     auto it = m_cases.find(name);
     if (it == m_cases.end()) return;
-    m_worked.erase(it->second.get());
     m_cases.erase(it);
 }
 
 int SimulatorCaseProvider::RunCaseExtraction(Case* caseObject, IHeatIntegrationScenario& scenario) {
     if (!caseObject || !m_callback) return 0;
-    m_worked.insert(caseObject);
     return m_callback(m_access, *caseObject, scenario);
 }
 
@@ -110,7 +114,7 @@ int SimulatorCaseProvider::CheckSpreadsheet(const CPString& path) {
     m_table.reset();
     m_outcome = TransferOutcome{};
     if (looksLikeXml(path)) {
-        Case* c = GetCase(path);
+        Case* c = GetCaseAsRead(path);
         return c && c->GetSource() == "spreadsheet" ? SpreadsheetExtract : 0;
     }
     Sheet sheet;

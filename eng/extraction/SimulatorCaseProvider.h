@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 class SheetTable;
 
@@ -31,6 +30,8 @@ public:
     // Why the last document that could not be opened was refused.
     const CaseReadResult& GetLastReadResult() const { return m_lastRead; }
     std::size_t GetNumberOfOpenCases() const { return m_cases.size(); }
+    // The case held under that name, or null; never opens the document.
+    Case* GetHeldCase(const CPString& name) const;
     // The case of that name solved again: the document at `solvedPath` gives its items new values
     // and the case asks for a refresh, which the scenario's extraction from the case then runs. 1
     // when applied; 0 when the case cannot be opened or the document is refused (the reason is
@@ -54,8 +55,6 @@ private:
     RalvexInterface m_access;
     CaseCallback m_callback;
     std::unordered_map<std::string, std::unique_ptr<Case>> m_cases;
-    // The held cases an extraction has worked on (no longer as their documents read).
-    std::unordered_set<const Case*> m_worked;
     std::unique_ptr<Case> m_documentCase;
     CaseReadResult m_lastRead;
     std::unique_ptr<SheetTable> m_table;

@@ -379,6 +379,9 @@ public:
     }
     // The import object of the last extraction (shared with its case), or null.
     Createable* GetKeptImport() const { return m_pKeptImport; }
+    // Whether the case carries this scenario's extraction, so that solved values applied to it
+    // are refreshed here (a case another scenario extracted since carries that one's).
+    bool HoldsExtractionOf(const Case* simulatorCase) const;
     double GetOptimizerEconomicParameter() const override { return m_dOptimizerEconomicParameter; }
     void SetOptimizerEconomicParameter(double value) override { m_dOptimizerEconomicParameter = value; }
     const char* GetSimulatorFileType() const override;

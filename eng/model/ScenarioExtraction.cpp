@@ -34,6 +34,11 @@ const char* CPIScenario::GetSimulatorFileType() const {
     return !known || type == 0.0 ? "Velmor" : "Quorvex";
 }
 
+bool CPIScenario::HoldsExtractionOf(const Case* simulatorCase) const {
+    return simulatorCase && simulatorCase->GetVelmorToTarsilImport() &&
+           simulatorCase->GetVelmorToTarsilImport() == m_pKeptImport;
+}
+
 void CPIScenario::KeepImport(Createable* import) {
     if (import == m_pKeptImport) return;
     if (import) import->AddRef();
@@ -132,10 +137,14 @@ int CPIScenario::ExtractFromCase(const char* caseName) {
     Case* simulatorCase = extraction->GetCase(caseName);
     if (!simulatorCase) return 1;
     // A refresh reads the solved case the earlier extraction worked on; anything else extracts the
-    // document as it reads.
-    if (!simulatorCase->GetCaseRefresh()) simulatorCase = extraction->GetCaseAsRead(caseName);
-    else if (simulatorCase->GetVelmorToTarsilImport() && simulatorCase->GetVelmorToTarsilImport() != m_pKeptImport)
-        return 0;  // another scenario's extraction: nothing of this one's to refresh, and that one keeps its own
+    // document as it reads. The solved values ask for this one refresh: whatever it answers, the
+    // next extraction from the case is a fresh one.
+    if (!simulatorCase->GetCaseRefresh()) {
+        simulatorCase = extraction->GetCaseAsRead(caseName);
+    } else if (!HoldsExtractionOf(simulatorCase)) {
+        simulatorCase->SetCaseRefresh(false);
+        return 0;  // another scenario's extraction, or none: nothing of this one's to refresh
+    }
     if (!simulatorCase) return 0;
     // A case extracted afresh gets a new import object: the old ones go (an object another
     // holder still keeps lives on there).
@@ -144,6 +153,7 @@ int CPIScenario::ExtractFromCase(const char* caseName) {
         if (simulatorCase->GetVelmorToTarsilImport()) simulatorCase->SetVelmorToTarsilImport(nullptr);
     }
     const int result = extraction->RunCaseExtraction(simulatorCase, *this);
+    simulatorCase->SetCaseRefresh(false);
     KeepImport(simulatorCase->GetVelmorToTarsilImport());
     if (!simulatorCase->GetCaseCached()) extraction->ReleaseCase(caseName);
     return result;

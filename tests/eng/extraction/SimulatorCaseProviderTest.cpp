@@ -3,10 +3,14 @@
 #include "tests/eng/extraction/ExtractionTestSupport.h"
 
 #include "module/HostExtraction.h"
+#include "osmeri/CPItem.h"
 #include "ralvex/Case.h"
 #include "tests/support/RandomSimulatorCase.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 using namespace extraction_test;
 
@@ -84,3 +88,83 @@ TEST(SimulatorCaseProvider, ADocumentRefusedToAnotherScenarioLeavesItNothingToRe
 }
 
 }  // namespace
+
+namespace {
+std::string ExampleText(const char* name) {
+    std::ifstream in(std::string(KESTRIN_EXAMPLES) + "/extraction/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+// The preheat train extracted, then solved again and refreshed (or that refresh refused), then
+// imported again by name as the scenario viewer does. A refresh holds for its own run only: the
+// import after it is a fresh extraction, beside the first, as it is with no refresh between. A
+// refresh refused to a scenario whose extraction the held case no longer carries leaves the case
+// as it was, so the owner's next import reads no solved value of the other's.
+TEST(SimulatorCaseProvider, ARefreshHoldsForItsOwnRunAndOneRefusedChangesNothing) {
+    const struct {
+        const char* name;
+        bool refresh;        // the extracting scenario refreshes before the import
+        bool otherExtracts;  // a second scenario extracts the document between, and owns the case
+    } rows[] = {{"no refresh", false, false}, {"a refresh between", true, false}, {"a refused refresh", true, true}};
+    int fresh = -1;  // streams after an import with no refresh between
+    for (const auto& r : rows) {
+        ExtractionProject p;
+        ASSERT_TRUE(p.project.AddScenario("Other"));
+        IHeatIntegrationScenario* other = nullptr;
+        ASSERT_TRUE(p.project.GetScenario("Other", other) && other);
+        const std::string path = WriteFile("refresh-once.vmc", ExampleText("preheat-train.vmc"));
+        const std::string solved = WriteFile("refresh-once-solved.vmc", ExampleText("preheat-train-solved.vmc"));
+        char message[1024] = {};
+        ASSERT_EQ(1, KestrinExtractCaseDocument(p.scenario, path.c_str(), message, sizeof message)) << message;
+        IHeatIntegrationScenario* owner = p.scenario;
+        if (r.otherExtracts) {
+            ASSERT_EQ(1, KestrinExtractCaseDocument(other, path.c_str(), message, sizeof message)) << message;
+            owner = other;
+        }
+        if (r.refresh) {
+            EXPECT_EQ(r.otherExtracts ? 0 : 1,
+                      KestrinRefreshCaseDocument(p.scenario, path.c_str(), solved.c_str(), message, sizeof message))
+                << r.name << ": " << message;
+        }
+        Case* held = p.provider->GetCase(path);
+        ASSERT_NE(nullptr, held) << r.name;
+        EXPECT_FALSE(held->GetCaseRefresh()) << r.name;
+        if (r.otherExtracts) {
+            EXPECT_EQ(30.0, held->GetItemByName("F1")->GetVariable("Temperature")->GetAsDouble()) << r.name;
+        }
+        ASSERT_EQ(1, owner->ExtractFromCase(path.c_str())) << r.name;
+        if (fresh < 0) fresh = owner->GetNumberOfProcessStreams();
+        else EXPECT_EQ(fresh, owner->GetNumberOfProcessStreams()) << r.name;
+    }
+}
+
+// A document replaced on disk by one of the other kind between two extractions: the second is
+// judged by the document as it reads now, whether the first was extracted or refused.
+TEST(SimulatorCaseProvider, TheKindOfADocumentIsTheKindItReadsNow) {
+    const std::string simulation = ExampleText("preheat-train.vmc");
+    std::string sheet = simulation;
+    const std::string head = "<simcase version=\"1\" name=\"Preheat train\"";
+    ASSERT_NE(std::string::npos, sheet.find(head));
+    sheet.replace(sheet.find(head), head.size(), head + " source=\"spreadsheet\"");
+    const struct {
+        const char* name;
+        const std::string& first;
+        const std::string& now;
+        int answer;  // of the extraction of the document now
+    } rows[] = {{"a simulator case replaced by a spreadsheet case", simulation, sheet, 0},
+                {"a spreadsheet case replaced by a simulator case", sheet, simulation, 1}};
+    for (const auto& r : rows) {
+        ExtractionProject p;
+        const std::string path = WriteFile("kind-now.vmc", r.first);
+        char message[1024] = {};
+        ASSERT_EQ(1 - r.answer, KestrinExtractCaseDocument(p.scenario, path.c_str(), message, sizeof message)) << r.name;
+        WriteFile("kind-now.vmc", r.now);
+        *message = '\0';
+        EXPECT_EQ(r.answer, KestrinExtractCaseDocument(p.scenario, path.c_str(), message, sizeof message))
+            << r.name << ": " << message;
+        EXPECT_EQ(r.answer == 0, std::string(message).find("is a spreadsheet case") != std::string::npos)
+            << r.name << ": " << message;
+        EXPECT_EQ(r.answer == 0 ? IDataExtraction::SpreadsheetExtract : 0, p.provider->CheckSpreadsheet(path)) << r.name;
+    }
+}
