@@ -87,11 +87,7 @@ int SimulatorCaseProvider::ApplySolvedDocument(const CPString& caseName, const C
     return m_lastRead.status == CaseReadStatus::Ok ? 1 : 0;
 }
 
-void SimulatorCaseProvider::ReleaseCase(const CPString& name) {
-    auto it = m_cases.find(name);
-    if (it == m_cases.end()) return;
-    m_cases.erase(it);
-}
+void SimulatorCaseProvider::ReleaseCase(const CPString& name) { m_cases.erase(name); }
 
 int SimulatorCaseProvider::RunCaseExtraction(Case* caseObject, IHeatIntegrationScenario& scenario) {
     if (!caseObject || !m_callback) return 0;

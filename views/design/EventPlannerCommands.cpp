@@ -217,10 +217,6 @@ void forEachTask(const EventPlan& plan, Each each) {
 
 double eventValue(const EventTask& t) { return t.keyword == "Remove" ? 0.0 : t.newValue; }
 
-// The current schedule's event of the type on the unit takes the value, unless its own stream
-// cannot (an inlet on the far side of the stream's target): then, for an event just made, the
-// event is taken out again, so that the schedule does not run on the old inlet unnoticed; an
-// event the schedule had keeps its value. The key is answered.
 // The key that refuses `value` for the unit's event of the current schedule, the event selected;
 // null where the value fits or the schedule has no such event.
 const char* eventValueRefusal(IHENDesign& design, const char* type, const Text& unit, double value) {
@@ -229,6 +225,10 @@ const char* eventValueRefusal(IHENDesign& design, const char* type, const Text& 
     return design.GetCurrentEventValueRefusal(value);
 }
 
+// The current schedule's event of the type on the unit takes the value, unless its own stream
+// cannot (an inlet on the far side of the stream's target): then, for an event just made, the
+// event is taken out again, so that the schedule does not run on the old inlet unnoticed; an
+// event the schedule had keeps its value. The key is answered.
 const char* setEventValue(IHENDesign& design, const char* type, const Text& unit, double value, bool made) {
     const char* label = design.FindScheduleEventLabel(type, unit.c_str());
     if (!label || !design.SelectScheduleEvent(label)) return nullptr;
